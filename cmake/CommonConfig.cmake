@@ -1,0 +1,9 @@
+# One interface target that every target of ours links: language level, warnings, Qt safety.
+add_library(lanque_common_config INTERFACE)
+target_compile_features(lanque_common_config INTERFACE cxx_std_20)
+target_compile_options(lanque_common_config INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-qual -Wformat=2 -Werror)
+target_compile_definitions(lanque_common_config INTERFACE
+    QT_NO_CONTEXTLESS_CONNECT
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_NO_FOREACH)
