@@ -1,0 +1,44 @@
+#include "FieldBytes.h"
+
+#include <cmath>
+
+namespace lanque::fieldbytes {
+namespace {
+
+constexpr double kMsPerDay = 86400000.0;
+// The OLE date range: 0100-01-01 to 9999-12-31.
+constexpr double kFirstDay = -657434.0;
+constexpr double kLastDay = 2958466.0;
+
+QDate origin()
+{
+    return QDate(1899, 12, 30);
+}
+
+} // namespace
+
+double oleDateFromDateTime(const QDateTime& when)
+{
+    const QDateTime local = when.toLocalTime();
+    const double days = static_cast<double>(origin().daysTo(local.date()));
+    const double fraction = local.time().msecsSinceStartOfDay() / kMsPerDay;
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+QDateTime dateTimeFromOleDate(double days)
+{
+    if (!std::isfinite(days) || days < kFirstDay - 1 || days >= kLastDay)
+        return {};
+    const double whole = std::trunc(days);
+    qint64 ms = std::llround(std::fabs(days - whole) * kMsPerDay);
+    QDate date = origin().addDays(static_cast<qint64>(whole));
+    if (ms >= static_cast<qint64>(kMsPerDay)) { // rounded up to the next midnight
+        date = date.addDays(1);
+        ms = 0;
+    }
+    if (date.year() < 100 || date.year() > 9999)
+        return {};
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+} // namespace lanque::fieldbytes

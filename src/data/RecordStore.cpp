@@ -1,0 +1,504 @@
+#include "RecordStore.h"
+
+#include "core/Gbk.h"
+#include "core/Timing.h"
+#include "data/FieldBytes.h"
+#include "data/RecordChain.h"
+#include "data/StoreLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QThread>
+
+#include <type_traits>
+
+namespace lanque {
+namespace {
+
+const QString kNotOpen = QStringLiteral("库没有打开");
+const QString kNoDatabase = QStringLiteral("库不存在");
+const QString kNoTable = QStringLiteral("表不存在");
+const QString kTableNameEmpty = QStringLiteral("表名长度不能低于1字节");
+const QString kTableNameSymbol = QStringLiteral("表名不能使用特殊符号");
+const QString kTableExists = QStringLiteral("表已存在");
+const QString kTableNotCreated = QStringLiteral("创建表失败");
+const QString kDatabaseNameEmpty = QStringLiteral("0001|数据库名必须1字节以上");
+const QString kBadIdentifier = QStringLiteral("标识无效");
+const QString kBadTableIdentifier = QStringLiteral("表标识无效");
+const QString kIdentifierError = QStringLiteral("标识错误");
+const QString kEmptyValue = QStringLiteral("禁止空数据");
+const QString kMissing = QStringLiteral("不存在");
+const QString kReadFailed = QStringLiteral("读取失败");
+const QString kWriteFailed = QStringLiteral("写入失败");
+
+const QString kFieldSuffix = QStringLiteral(".数据");
+
+// A database or table name must be one folder name: a separator or a "."/".." would point the
+// store (and its deletes) at another folder.
+bool isFolderName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".") && name != QStringLiteral("..");
+}
+
+// Reads a file, reading it again 1 ms later while it comes back empty (a writer may be at it).
+// A missing file reads as empty.
+bool readRetrying(const QString& path, QByteArray& bytes)
+{
+    for (int attempt = 1; attempt <= RecordStore::kReadAttempts; ++attempt) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes = file.readAll();
+            if (!bytes.isEmpty())
+                return true;
+        }
+        if (attempt < RecordStore::kReadAttempts)
+            QThread::msleep(static_cast<unsigned long>(timing::scaled(RecordStore::kReadRetryMs)));
+    }
+    return false;
+}
+
+bool replaceFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+bool RecordStore::createDatabase(const QString& baseFolder, const QString& name, QString& error)
+{
+    if (name.isEmpty()) {
+        error = kDatabaseNameEmpty;
+        return false;
+    }
+    m_baseFolder = baseFolder;
+    m_databaseName = name;
+    // Owner-only: the store may hold what a user wants remembered.
+    return QDir().mkdir(databaseFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool RecordStore::openDatabase(const QString& baseFolder, const QString& name)
+{
+    if (!QFileInfo(baseFolder + u'/' + name).isDir())
+        return false;
+    m_baseFolder = baseFolder;
+    m_databaseName = name;
+    return true;
+}
+
+bool RecordStore::deleteDatabase(const QString& baseFolder, const QString& name) const
+{
+    if (baseFolder.isEmpty() || !isFolderName(name))
+        return false;
+    QDir folder(baseFolder + u'/' + name);
+    return folder.exists() && folder.removeRecursively();
+}
+
+bool RecordStore::createTable(const QString& table, QString& error) const
+{
+    if (!checkDatabase(error))
+        return false;
+    if (table.isEmpty()) {
+        error = kTableNameEmpty;
+        return false;
+    }
+    if (table.contains(u'|') || !isFolderName(table)) {
+        error = kTableNameSymbol;
+        return false;
+    }
+    const QString folder = databaseFolder() + u'/' + table;
+    if (QFileInfo::exists(folder)) {
+        error = kTableExists;
+        return false;
+    }
+    if (!QDir().mkdir(folder)) {
+        error = kTableNotCreated;
+        return false;
+    }
+    return true;
+}
+
+bool RecordStore::deleteTable(const QString& table, QString& error) const
+{
+    if (!checkDatabase(error))
+        return false;
+    if (table.isEmpty()) {
+        error = kTableNameEmpty;
+        return false;
+    }
+    if (table.contains(u'|') || !isFolderName(table)) {
+        error = kTableNameSymbol;
+        return false;
+    }
+    QDir folder(databaseFolder() + u'/' + table);
+    if (!folder.exists()) {
+        error = kNoTable;
+        return false;
+    }
+    return folder.removeRecursively();
+}
+
+bool RecordStore::deleteField(const QString& table, const QString& identifier, const QString& field,
+                              QString& error) const
+{
+    if (!checkOpen(table, error) || identifier.isEmpty())
+        return false;
+    const QString path = fieldFile(table, identifier, field);
+    if (!QFileInfo(path).isFile())
+        return false;
+    // The value is overwritten before the file goes.
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(gbkEncode(QStringLiteral("空")));
+        file.close();
+    }
+    return QFile::remove(path);
+}
+
+QString RecordStore::recordDirectory(const QString& table, const QString& identifier, QString& error) const
+{
+    if (!checkOpen(table, error) || identifier.isEmpty())
+        return {};
+    return recordFolder(table, identifier);
+}
+
+template <typename T>
+bool RecordStore::readFixed(const QString& table, const QString& identifier, const QString& field, T& value,
+                            QString& error) const
+{
+    QByteArray bytes;
+    if (!checkOpen(table, error) || identifier.isEmpty() || !readField(table, identifier, field, bytes, error))
+        return false;
+    value = fieldbytes::decode<T>(bytes);
+    return true;
+}
+
+bool RecordStore::readShort(const QString& table, const QString& identifier, const QString& field, qint16& value,
+                            QString& error) const
+{
+    return readFixed(table, identifier, field, value, error);
+}
+
+bool RecordStore::readBool(const QString& table, const QString& identifier, const QString& field, bool& value,
+                           QString& error) const
+{
+    qint32 stored = 0;
+    if (!readFixed(table, identifier, field, stored, error))
+        return false;
+    value = stored != 0;
+    return true;
+}
+
+bool RecordStore::readDateTime(const QString& table, const QString& identifier, const QString& field,
+                               QDateTime& value, QString& error) const
+{
+    if (!checkOpen(table, error))
+        return false;
+    if (identifier.isEmpty()) {
+        value = timing::now();
+        error = kIdentifierError;
+        return false;
+    }
+    double days = 0;
+    if (!readFixed(table, identifier, field, days, error))
+        return false;
+    const QDateTime when = fieldbytes::dateTimeFromOleDate(days);
+    if (!when.isValid()) {
+        error = kReadFailed;
+        return false;
+    }
+    value = when;
+    return true;
+}
+
+bool RecordStore::readDouble(const QString& table, const QString& identifier, const QString& field, double& value,
+                             QString& error) const
+{
+    if (!checkOpen(table, error))
+        return false;
+    if (identifier.isEmpty()) {
+        value = 0;
+        return false;
+    }
+    return readFixed(table, identifier, field, value, error);
+}
+
+bool RecordStore::readText(const QString& table, const QString& identifier, const QString& field, QString& value,
+                           QString& error) const
+{
+    if (!checkOpen(table, error))
+        return false;
+    if (identifier.isEmpty()) {
+        error = kBadIdentifier;
+        return false;
+    }
+    QByteArray bytes;
+    if (!readField(table, identifier, field, bytes, error))
+        return false;
+    const qsizetype zero = bytes.indexOf('\0');
+    value = gbkDecode(zero >= 0 ? bytes.left(zero) : bytes);
+    return true;
+}
+
+bool RecordStore::readFloat(const QString& table, const QString& identifier, const QString& field, float& value,
+                            QString& error) const
+{
+    return readFixed(table, identifier, field, value, error);
+}
+
+bool RecordStore::readLong(const QString& table, const QString& identifier, const QString& field, qint64& value,
+                           QString& error) const
+{
+    return readFixed(table, identifier, field, value, error);
+}
+
+bool RecordStore::readInt(const QString& table, const QString& identifier, const QString& field, qint32& value,
+                          QString& error) const
+{
+    return readFixed(table, identifier, field, value, error);
+}
+
+bool RecordStore::readByte(const QString& table, const QString& identifier, const QString& field, quint8& value,
+                           QString& error) const
+{
+    return readFixed(table, identifier, field, value, error);
+}
+
+bool RecordStore::readBytes(const QString& table, const QString& identifier, const QString& field,
+                            QByteArray& value, QString& error) const
+{
+    if (!checkOpen(table, error) || identifier.isEmpty())
+        return false;
+    return readField(table, identifier, field, value, error);
+}
+
+template <typename T>
+bool RecordStore::writeFixed(const QString& table, const QString& identifier, const QString& field, T value,
+                             QString& error) const
+{
+    if (!checkOpen(table, error))
+        return false;
+    if (identifier.isEmpty()) {
+        error = kBadIdentifier;
+        return false;
+    }
+    return writeField(table, identifier, field, fieldbytes::encode(value), Retry::Yield, error);
+}
+
+bool RecordStore::writeShort(const QString& table, const QString& identifier, const QString& field, qint16 value,
+                             QString& error) const
+{
+    return writeFixed(table, identifier, field, value, error);
+}
+
+bool RecordStore::writeByte(const QString& table, const QString& identifier, const QString& field, quint8 value,
+                            QString& error) const
+{
+    return writeFixed(table, identifier, field, value, error);
+}
+
+bool RecordStore::writeInt(const QString& table, const QString& identifier, const QString& field, qint32 value,
+                           QString& error) const
+{
+    return writeFixed(table, identifier, field, value, error);
+}
+
+bool RecordStore::writeFloat(const QString& table, const QString& identifier, const QString& field, float value,
+                             QString& error) const
+{
+    return writeFixed(table, identifier, field, value, error);
+}
+
+bool RecordStore::writeBool(const QString& table, const QString& identifier, const QString& field, bool value,
+                            QString& error) const
+{
+    return writeFixed(table, identifier, field, qint32(value ? 1 : 0), error);
+}
+
+bool RecordStore::writeText(const QString& table, const QString& identifier, const QString& field,
+                            const QString& value, QString& error) const
+{
+    if (!checkOpen(table, error))
+        return false;
+    if (identifier.isEmpty()) {
+        error = kBadTableIdentifier;
+        return false;
+    }
+    if (value.isEmpty()) {
+        error = kEmptyValue;
+        return false;
+    }
+    return writeField(table, identifier, field, gbkEncode(value), Retry::Sleep, error);
+}
+
+bool RecordStore::writeBytes(const QString& table, const QString& identifier, const QString& field,
+                             const QByteArray& value, QString& error) const
+{
+    if (!checkOpen(table, error) || identifier.isEmpty())
+        return false;
+    if (value.isEmpty()) {
+        error = kEmptyValue;
+        return false;
+    }
+    return writeField(table, identifier, field, value, Retry::Yield, error);
+}
+
+bool RecordStore::writeLong(const QString& table, const QString& identifier, const QString& field, qint64 value,
+                            QString& error) const
+{
+    return writeFixed(table, identifier, field, value, error);
+}
+
+bool RecordStore::writeDateTime(const QString& table, const QString& identifier, const QString& field,
+                                const QDateTime& value, QString& error) const
+{
+    if (!checkOpen(table, error))
+        return false;
+    if (identifier.isEmpty()) {
+        error = kBadIdentifier;
+        return false;
+    }
+    if (!value.isValid()) {
+        error = kEmptyValue;
+        return false;
+    }
+    return writeFixed(table, identifier, field, fieldbytes::oleDateFromDateTime(value), error);
+}
+
+bool RecordStore::writeDouble(const QString& table, const QString& identifier, const QString& field, double value,
+                              QString& error) const
+{
+    return writeFixed(table, identifier, field, value, error);
+}
+
+template <typename T>
+bool RecordStore::addTo(const QString& table, const QString& identifier, const QString& field, T addend,
+                        QString& error) const
+{
+    if (!checkOpen(table, error))
+        return false;
+    if (identifier.isEmpty()) {
+        error = kBadIdentifier;
+        return false;
+    }
+    createRecordFolder(table, identifier);
+    const QString path = fieldFile(table, identifier, field);
+
+    QMutexLocker lock(&storeLock());
+    QByteArray bytes;
+    if (!readRetrying(path, bytes)) {
+        error = kReadFailed;
+        return false;
+    }
+    T sum;
+    if constexpr (std::is_integral_v<T>) // wraps around like the platform's integers
+        sum = static_cast<T>(static_cast<std::make_unsigned_t<T>>(fieldbytes::decode<T>(bytes)) +
+                             static_cast<std::make_unsigned_t<T>>(addend));
+    else
+        sum = fieldbytes::decode<T>(bytes) + addend;
+    const QByteArray encoded = fieldbytes::encode(sum);
+    for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
+        QThread::yieldCurrentThread();
+        if (replaceFile(path, encoded))
+            return true;
+    }
+    error = kWriteFailed;
+    return false;
+}
+
+bool RecordStore::addToDouble(const QString& table, const QString& identifier, const QString& field, double addend,
+                              QString& error) const
+{
+    return addTo(table, identifier, field, addend, error);
+}
+
+bool RecordStore::addToInt(const QString& table, const QString& identifier, const QString& field, qint32 addend,
+                           QString& error) const
+{
+    return addTo(table, identifier, field, addend, error);
+}
+
+bool RecordStore::checkDatabase(QString& error) const
+{
+    if (m_baseFolder.isEmpty())
+        error = kNotOpen;
+    else if (m_databaseName.isEmpty())
+        error = kNoDatabase;
+    else
+        return true;
+    return false;
+}
+
+bool RecordStore::checkOpen(const QString& table, QString& error) const
+{
+    if (!checkDatabase(error))
+        return false;
+    if (table.isEmpty()) {
+        error = kNoTable; // reads and writes never look for the table folder itself
+        return false;
+    }
+    return true;
+}
+
+QString RecordStore::databaseFolder() const
+{
+    return m_baseFolder + u'/' + m_databaseName;
+}
+
+QString RecordStore::recordFolder(const QString& table, const QString& identifier) const
+{
+    return databaseFolder() + u'/' + table + u'/' + recordChain(identifier);
+}
+
+QString RecordStore::fieldFile(const QString& table, const QString& identifier, const QString& field) const
+{
+    return recordFolder(table, identifier) + field + kFieldSuffix;
+}
+
+void RecordStore::createRecordFolder(const QString& table, const QString& identifier) const
+{
+    // Level by level from the table folder down; the table folder itself must exist already.
+    QString path = databaseFolder() + u'/' + table;
+    const QStringList levels = recordChain(identifier).split(u'/', Qt::SkipEmptyParts);
+    for (const QString& level : levels) {
+        path += u'/' + level;
+        QDir().mkdir(path);
+    }
+}
+
+bool RecordStore::readField(const QString& table, const QString& identifier, const QString& field,
+                            QByteArray& bytes, QString& error) const
+{
+    const QString path = fieldFile(table, identifier, field);
+    if (!QFileInfo::exists(path)) {
+        error = kMissing;
+        return false;
+    }
+    if (!readRetrying(path, bytes)) {
+        error = kReadFailed;
+        return false;
+    }
+    return true;
+}
+
+bool RecordStore::writeField(const QString& table, const QString& identifier, const QString& field,
+                             const QByteArray& bytes, Retry retry, QString& error) const
+{
+    createRecordFolder(table, identifier);
+    const QString path = fieldFile(table, identifier, field);
+    for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
+        if (retry == Retry::Yield)
+            QThread::yieldCurrentThread();
+        if (replaceFile(path, bytes))
+            return true;
+        if (retry == Retry::Sleep && attempt < kWriteAttempts)
+            QThread::msleep(static_cast<unsigned long>(timing::scaled(kWriteRetryMs)));
+    }
+    error = kWriteFailed;
+    return false;
+}
+
+} // namespace lanque
