@@ -1,0 +1,109 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace lanque {
+
+// The HTTP engine under HttpRequest and WebFetch: one libcurl easy handle, driven through a private
+// multi handle so that each phase of a transfer has its own limit (libcurl alone bounds only the
+// connection and the whole transfer). It speaks the small call set the request object was designed
+// around: Open, SetRequestHeader, SetTimeouts, SetProxy, SetCredentials, Option, Send,
+// WaitForResponse, Abort and the response reads.
+//
+// Failures are values: after a failed send the body is empty, the status 0 and lastError() says why.
+class PlatformRequest {
+public:
+    // Option numbers the client uses.
+    static constexpr int OptionUserAgent = 0;
+    static constexpr int OptionUrl = 1;
+    static constexpr int OptionSslErrorIgnoreFlags = 4;
+    static constexpr int OptionEnableRedirects = 6;
+    static constexpr int IgnoreAllCertErrors = 0x3300;
+    static constexpr int ProxyDirect = 1;
+    static constexpr int ProxyNamed = 2;
+    static constexpr int CredentialsForServer = 0;
+    static constexpr int CredentialsForProxy = 1;
+
+    PlatformRequest();
+    ~PlatformRequest();
+    PlatformRequest(const PlatformRequest&) = delete;
+    PlatformRequest& operator=(const PlatformRequest&) = delete;
+
+    // Starts a new request: request headers and the previous reply are dropped; time-outs, proxy,
+    // credentials and options stay.
+    void open(const QString& method, const QString& url, bool async);
+    // Sets (or replaces) one request header. CR and LF are removed from name and value, so a value
+    // can never add a header. An empty value sends the header empty.
+    void setRequestHeader(const QString& name, const QString& value);
+    // Milliseconds; 0 means no limit. Sending and receiving are inactivity limits.
+    void setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs);
+    void setProxy(int setting, const QString& server, const QString& bypass = {});
+    void setCredentials(const QString& user, const QString& password, int target);
+    void setClientCertificate(const QString& certificateFile);
+    void setAutoLogonPolicy(int policy);
+    QVariant option(int number) const;
+    void setOption(int number, const QVariant& value);
+
+    // Sends the request. Synchronous unless opened async; then the transfer runs on its own thread
+    // and waitForResponse() waits for it. Returns false when nothing was opened.
+    bool send(const QByteArray& body = {});
+    // Seconds; a negative value waits without limit. True once the reply is complete.
+    bool waitForResponse(int seconds);
+    // Ends a running transfer (from any thread). Its reply reads as a failed one.
+    void abort();
+    // A flag owned by the caller (a worker's stop request): while it is set, every transfer ends
+    // at once as an aborted one. The flag must outlive this object.
+    void setStopFlag(const std::atomic<bool>* flag) { m_stopFlag = flag; }
+    const std::atomic<bool>* stopFlag() const { return m_stopFlag; }
+    void timeouts(int& resolveMs, int& connectMs, int& sendMs, int& receiveMs) const;
+
+    QByteArray responseBody() const;
+    int status() const;
+    QString statusText() const;
+    // Response headers of the final reply, each line ended by CR LF, without the status line.
+    QString allResponseHeaders() const;
+    QString responseHeader(const QString& name) const;
+    QString contentType() const { return responseHeader(QStringLiteral("Content-Type")); }
+    QString lastError() const;
+    int lastErrorCode() const;
+
+    struct Reply; // the outcome of one transfer (defined where the transfer runs)
+
+private:
+    void runTransfer();
+    void joinWorker();
+
+    mutable std::mutex m_mutex; // guards the reply while an async transfer runs
+    QString m_method = QStringLiteral("GET");
+    QString m_url;
+    bool m_async = false;
+    bool m_opened = false;
+    std::vector<std::pair<QByteArray, QByteArray>> m_headers;
+    QByteArray m_body;
+    int m_resolveMs = 0;
+    int m_connectMs = 60000;
+    int m_sendMs = 30000;
+    int m_receiveMs = 30000;
+    int m_proxySetting = ProxyDirect;
+    QString m_proxyServer;
+    QString m_proxyBypass;
+    QString m_user, m_password, m_proxyUser, m_proxyPassword;
+    QString m_clientCertificate;
+    int m_autoLogonPolicy = -1;
+    std::map<int, QVariant> m_options;
+    std::unique_ptr<Reply> m_reply;
+    std::atomic<bool> m_abort{false};
+    const std::atomic<bool>* m_stopFlag = nullptr;
+    std::atomic<bool> m_done{true};
+    std::thread m_worker;
+};
+
+} // namespace lanque

@@ -1,0 +1,58 @@
+#pragma once
+#include "PlatformRequest.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace lanque {
+
+// One complete HTTP exchange in one call. The client's windows pass only the URL and take the
+// body; the other parameters make the routine complete. Out-parameters are written when the
+// caller supplies a variable (a non-null pointer).
+struct WebFetchRequest {
+    QString url;
+    int method = 0;             // 0 GET, 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS, 5 DELETE, 6 TRACE, 7 CONNECT; else GET
+    QString body;               // text body, sent in GBK
+    QString* cookies = nullptr; // in: cookies to send; out: merged cookies
+    QString* replyCookies = nullptr;
+    QString headers;            // extra header lines "Name: value" separated by CR LF
+    QString* replyHeaders = nullptr;
+    int* status = nullptr;
+    bool noRedirect = false;
+    QByteArray bodyBytes;       // sent instead of `body` when not empty
+    QString proxy;
+    int timeout = 0;            // seconds; -1 leaves the engine's own; 0 or less 15 s
+    QString proxyUser;
+    QString proxyPassword;
+    int proxyAuthTarget = 1;    // 1 also adds a Basic Proxy-Authorization header
+    std::shared_ptr<PlatformRequest> requestObject; // an engine to use instead of a new one
+    bool mergeCookies = true;
+    bool addDefaultHeaders = true;
+    bool normaliseHeaderNames = true;
+    const std::atomic<bool>* stopFlag = nullptr; // a worker's stop request ends the exchange at once
+};
+
+QByteArray WebFetch(const WebFetchRequest& request);
+// The client's use: a GET of the URL with the default headers and 15-second time-outs.
+QByteArray WebFetch(const QString& url);
+
+// Merges the cookies of a reply into those that were sent: new values win, old cookies the reply
+// did not mention follow them, "=deleted" pairs and duplicates are dropped. Both arguments receive
+// the merged text, which is also the result.
+QString mergeCookieTexts(QString& oldCookies, QString& newCookies);
+
+// Each header name capitalised at its start and after each "-"; lines without ":" dropped.
+QString normaliseHeaderNames(const QString& block);
+
+// The text before the marker. `start`: 0 searches from the beginning; a positive value is the
+// 1-based position to start at; a negative value counts from the end and searches backwards.
+QString textBefore(const QString& text, const QString& marker, int start = 0, bool ignoreCase = false);
+
+QString headerName(const QString& line);
+QString headerValue(const QString& line);
+
+QString base64Encode(const QByteArray& bytes);
+
+} // namespace lanque
