@@ -1,0 +1,131 @@
+#include "DemoData.h"
+
+#include "Money.h"
+
+namespace lanque::service {
+namespace {
+
+Project receiving(const char* id, const QString& name, const char* price, int stock, const QString& sms = {})
+{
+    Project p;
+    p.id = QString::fromLatin1(id);
+    p.name = name;
+    p.priceCents = parseCents(QString::fromLatin1(price)).value_or(0);
+    p.stock = stock;
+    p.kind = Project::receivingKind;
+    p.smsTemplate = sms.isEmpty() ? QStringLiteral("【%1】您的验证码是{code}，5分钟内有效。").arg(QString(name).remove(QLatin1Char(' ')))
+                                  : sms;
+    return p;
+}
+
+Project sending(const char* id, const QString& name, const char* price, int stock, const QStringList& sendTo,
+                bool succeeds)
+{
+    Project p;
+    p.id = QString::fromLatin1(id);
+    p.name = name;
+    p.priceCents = parseCents(QString::fromLatin1(price)).value_or(0);
+    p.stock = stock;
+    p.kind = Project::sendingKind;
+    p.sendTo = sendTo;
+    p.sendSucceeds = succeeds;
+    return p;
+}
+
+} // namespace
+
+void DemoData::seedCatalogue(ServiceData& data)
+{
+    data.projects = {
+        receiving("1001", QStringLiteral("某网站"), "0.50", 3260),
+        // The SMS names its validity before the code: the first run of digits is "5".
+        receiving("1002", QStringLiteral("某平台"), "0.60", 1874, QStringLiteral("【某平台】5分钟内有效，验证码{code}。")),
+        receiving("1003", QStringLiteral("云朵 网盘"), "0.80", 925,
+                  QStringLiteral("【云朵网盘】验证码{code}，用于登录，请勿泄露。")),
+        receiving("1004", QStringLiteral("星辰游戏"), "1.00", 512,
+                  QStringLiteral("【星辰游戏】您正在注册账号，验证码：{code}，10分钟内有效。")),
+        receiving("1005", QStringLiteral("小鹿外卖"), "0.40", 4210),
+        receiving("1006", QStringLiteral("青柠打车"), "0.50", 2288),
+        receiving("1007", QStringLiteral("橙子视频"), "0.70", 1630),
+        receiving("1008", QStringLiteral("蓝鲸读书"), "0.30", 845),
+        receiving("1009", QStringLiteral("飞鱼旅行"), "1.20", 377),
+        receiving("1010", QStringLiteral("麦田招聘"), "0.90", 1204),
+        receiving("1011", QStringLiteral("白鸽邮箱"), "0.35", 2950),
+        receiving("1012", QStringLiteral("锦鲤理财"), "1.50", 268),
+        receiving("1013", QStringLiteral("熊猫单车"), "0.45", 1777),
+        receiving("1014", QStringLiteral("松果社区"), "0.30", 640),
+        receiving("1015", QStringLiteral("彩虹直播"), "0.80", 1398),
+        receiving("1016", QStringLiteral("番茄 小说"), "0.25", 3011),
+        receiving("1017", QStringLiteral("晴天天气"), "0.20", 720),
+        receiving("1018", QStringLiteral("石榴健康"), "0.60", 433),
+        receiving("1019", QStringLiteral("海豚音乐"), "0.40", 1561),
+        receiving("1020", QStringLiteral("灯塔地图"), "0.30", 980),
+        receiving("1021", QStringLiteral("南瓜电影"), "0.55", 1145),
+        receiving("1022", QStringLiteral("柚子相册"), "0.35", 602),
+        receiving("1023", QStringLiteral("竹林论坛"), "0.30", 318),
+        receiving("1024", QStringLiteral("极光 短视频"), "0.65", 2475),
+        receiving("1025", QStringLiteral("木棉 商城 会员"), "0.75", 866),
+        receiving("1026", QStringLiteral("银杏学堂"), "0.50", 527),
+        receiving("1027", QStringLiteral("椰子二手"), "0.45", 1933),
+        receiving("1028", QStringLiteral("萤火虫社交"), "0.85", 704),
+        sending("2001", QStringLiteral("山海银行 解绑"), "1.00", 150,
+                {QStringLiteral("10690000123"), QStringLiteral("10690000456")}, true),
+        sending("2002", QStringLiteral("星河通信营业厅"), "0.80", 96, {QStringLiteral("10086001")}, true),
+        // Its send-to number refuses every SMS: the send result reads "失败".
+        sending("2003", QStringLiteral("旧城宽带 退订"), "0.50", 64, {QStringLiteral("10690000789")}, false),
+        sending("2004", QStringLiteral("云帆会员注销"), "0.60", 210,
+                {QStringLiteral("10690000111"), QStringLiteral("10690000222"), QStringLiteral("10690000333")}, true),
+    };
+}
+
+void DemoData::seedTexts(SiteContent& site)
+{
+    site.announcedVersion = QStringLiteral("4.10");
+    site.mainNotice = QStringLiteral("通道1公告：欢迎使用岚雀接码！取号后3分钟内未收到短信将自动停止，"
+                                     "请及时释放不用的号码，短信到达后才扣费。");
+    site.signInNotice = QStringLiteral("欢迎使用岚雀接码！</br>新用户请先充值再取号，短信到达后才扣费。"
+                                       "</br>如有问题请联系在线客服。");
+    site.serviceQq = QStringLiteral("800012345");
+    site.apiText = QStringLiteral(
+        "岚雀接码 开发者接口说明\r\n"
+        "\r\n"
+        "所有接口均为 GET 请求，返回 GBK 文本，字段之间以 | 分隔。\r\n"
+        "\r\n"
+        "1. 取号：/yh_qh/username=用户名&password=密码&id=项目ID&operator=&region=&card=&loop=1&filter=\r\n"
+        "   成功返回 1|订单号|手机号码，失败返回 0|原因\r\n"
+        "2. 取码：/yh_qm/username=用户名&password=密码&order=订单号\r\n"
+        "   短信到达返回 1|订单号|短信内容，否则返回等待提示\r\n"
+        "3. 释放：/yh_sf/username=用户名&password=密码&id=项目ID&phone=手机号码\r\n"
+        "4. 拉黑：/yh_lh/username=用户名&password=密码&id=项目ID&phone=手机号码\r\n"
+        "5. 余额：/yh_gx/username=用户名&password=密码\r\n"
+        "   返回 余额|可提现余额\r\n");
+}
+
+void DemoData::seedAccounts(ServiceData& data)
+{
+    Account demo;
+    demo.userName = demoUser;
+    demo.password = demoPassword;
+    demo.balanceCents = 10000;
+    demo.withdrawableCents = 1250;
+    demo.securityQuestion = QStringLiteral("你喜欢的颜色？");
+    demo.securityAnswer = QStringLiteral("蓝色");
+    demo.contactQq = QStringLiteral("123456789");
+    demo.realName = QStringLiteral("张三");
+    demo.alipayAccount = QStringLiteral("demo@example.com");
+    data.accounts[demo.userName] = demo;
+
+    Account merchant;
+    merchant.userName = merchantUser;
+    merchant.password = merchantPassword;
+    merchant.balanceCents = 50000;
+    merchant.securityQuestion = QStringLiteral("你的梦想是什么？");
+    merchant.securityAnswer = QStringLiteral("开店");
+    merchant.contactQq = QStringLiteral("987654321");
+    merchant.realName = QStringLiteral("李四");
+    merchant.alipayAccount = QStringLiteral("merchant@example.com");
+    merchant.accountType = Account::merchantType;
+    data.accounts[merchant.userName] = merchant;
+}
+
+} // namespace lanque::service

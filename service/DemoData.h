@@ -1,0 +1,31 @@
+#pragma once
+#include "ServiceData.h"
+
+#include <QString>
+
+namespace lanque::service {
+
+// What the service holds when it starts: the catalogue, its fixed texts and, for the demo and
+// the window tests, two accounts.
+class DemoData {
+public:
+    static inline const QString demoUser = QStringLiteral("demo");
+    static inline const QString demoPassword = QStringLiteral("lanque2026");
+    // A merchant account, which the client refuses to sign in.
+    static inline const QString merchantUser = QStringLiteral("merchant01");
+    static inline const QString merchantPassword = QStringLiteral("lanque2026");
+
+    // Receiving projects with a plain code SMS, with a code after another number, and with
+    // inner spaces in the name; sending projects whose sends go through or fail.
+    static inline const QString plainProjectId = QStringLiteral("1001");
+    static inline const QString numberFirstProjectId = QStringLiteral("1002");
+    static inline const QString spacedProjectId = QStringLiteral("1003");
+    static inline const QString sendingProjectId = QStringLiteral("2001");
+    static inline const QString failingSendProjectId = QStringLiteral("2003");
+
+    static void seedCatalogue(ServiceData& data);
+    static void seedTexts(SiteContent& site);
+    static void seedAccounts(ServiceData& data);
+};
+
+} // namespace lanque::service

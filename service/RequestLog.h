@@ -1,0 +1,29 @@
+#pragma once
+#include "LoggedRequest.h"
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace lanque::service {
+
+// Every request the service received, in the order received. Thread-safe.
+class RequestLog {
+public:
+    void add(LoggedRequest request);
+    std::vector<LoggedRequest> all() const;
+    std::vector<LoggedRequest> to(const std::string& endpoint) const;
+    void clear();
+
+    // Waits until at least `count` logged requests satisfy `match`, or `timeoutMs` passes.
+    bool waitFor(const std::function<bool(const LoggedRequest&)>& match, int count, int timeoutMs) const;
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_added;
+    std::vector<LoggedRequest> m_requests;
+};
+
+} // namespace lanque::service

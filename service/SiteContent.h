@@ -1,0 +1,25 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace lanque::service {
+
+// The files of the service's web site and the fixed texts of the service. Texts are encoded to
+// GBK when served; the update files are served as the bytes they are.
+struct SiteContent {
+    // "/xjkhd.txt": when `announcementBytes` is set it is served as it stands (a test can serve a
+    // file without "版本号" or with a trailing line break); otherwise the file announces
+    // `announcedVersion`.
+    QString announcedVersion = QStringLiteral("4.10");
+    QByteArray announcementBytes;
+    QByteArray updatePackage;   // "/xjkhd.zip"
+    QByteArray updateSignature; // "/xjkhd.zip.sig": raw 64-byte Ed25519 signature of the package
+    QString apiText;            // "/api.txt"
+    QString backupHost;         // "/xxb/xl.txt"; empty: the service's own host
+    QString serverList;         // "/XL/"; empty: the service's own host three times
+    QString mainNotice;         // "/xm_td1/"
+    QString signInNotice;       // sign-in reply field 8, lines separated by "</br>"
+    QString serviceQq;          // sign-in reply field 9
+};
+
+} // namespace lanque::service

@@ -1,0 +1,13 @@
+#include "Endpoints.h"
+
+namespace lanque::service {
+
+void registerAllEndpoints(Dispatcher& dispatcher)
+{
+    registerSignInEndpoints(dispatcher);
+    registerCatalogueEndpoints(dispatcher);
+    registerNumberEndpoints(dispatcher);
+    registerSiteEndpoints(dispatcher);
+}
+
+} // namespace lanque::service

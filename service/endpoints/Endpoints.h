@@ -1,0 +1,16 @@
+#pragma once
+
+namespace lanque::service {
+
+class Dispatcher;
+
+// Each area of the service adds its endpoints here; a new area adds its file and one line to
+// registerAllEndpoints.
+void registerSignInEndpoints(Dispatcher& dispatcher);    // "/XL/", "/sign/", "/ZC/", "/xm_td1/", "/yh_gx/"
+void registerCatalogueEndpoints(Dispatcher& dispatcher); // catalogue, favourites, send-to numbers
+void registerNumberEndpoints(Dispatcher& dispatcher);    // take, code, release, blacklist, send
+void registerSiteEndpoints(Dispatcher& dispatcher);      // the web site and the region lookup
+
+void registerAllEndpoints(Dispatcher& dispatcher);
+
+} // namespace lanque::service

@@ -1,0 +1,159 @@
+#include "ServiceFixture.h"
+
+#include "service/ServicePorts.h"
+
+#include <chrono>
+#include <future>
+
+using namespace lanque;
+using namespace lanque::service;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+qint64 msSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+} // namespace
+
+class Controls : public ServiceFixture {
+protected:
+    HttpReply refresh(int timeoutMs = 5000, int basePort = ports::account[0])
+    {
+        return httpGet(requestUrl(service.address(basePort), QStringLiteral("/yh_gx/"), demo()), timeoutMs);
+    }
+};
+
+TEST_F(Controls, LogKeepsPortEndpointAndDecodedKeysInOrder)
+{
+    const QString search = QStringLiteral("云朵 网&盘=1|%#?");
+    text(83, QStringLiteral("/liebiao_xm/"), {{QStringLiteral("lx"), QStringLiteral("1")}, {QStringLiteral("ss"), search}});
+    open(82, QStringLiteral("/XL/"));
+
+    const auto log = service.requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].port, service.port(83));
+    EXPECT_EQ(log[0].basePort, 83);
+    EXPECT_EQ(log[0].endpoint, "/liebiao_xm/");
+    EXPECT_TRUE(log[0].served);
+    const RequestKeys expected{{QStringLiteral("username"), DemoData::demoUser},
+                               {QStringLiteral("password"), DemoData::demoPassword},
+                               {QStringLiteral("lx"), QStringLiteral("1")},
+                               {QStringLiteral("ss"), search}};
+    EXPECT_EQ(log[0].keys, expected) << log[0].keysText().toStdString();
+    EXPECT_EQ(log[1].endpoint, "/XL/");
+    EXPECT_TRUE(log[1].keys.isEmpty());
+
+    service.clearRequests();
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(Controls, ScriptedReplyForTheNextRequestsOnly)
+{
+    service.setReply("/yh_gx/", QStringLiteral("1.00|2.00"), 2);
+    EXPECT_EQ(refresh().text(), QStringLiteral("1.00|2.00"));
+    EXPECT_EQ(refresh(5000, ports::account[1]).text(), QStringLiteral("1.00|2.00"));
+    EXPECT_EQ(refresh().text(), QStringLiteral("100.00|12.50"));
+
+    // A scripted reply stands in for the service: nothing is taken.
+    service.setReply("/yh_qh/", QStringLiteral("0|暂无号码"));
+    EXPECT_EQ(take(QStringLiteral("1001")).all().join(QLatin1Char('|')), QStringLiteral("0|暂无号码"));
+    EXPECT_TRUE(service.state().orders().empty());
+    // Only at the address asked for.
+    service.setReply("/yh_qh/", QStringLiteral("0|二号服务器维护中"), 1, ports::number[1]);
+    EXPECT_EQ(take(QStringLiteral("1001")).at(1), QStringLiteral("1"));
+    EXPECT_EQ(text(ports::number[1], QStringLiteral("/yh_qh/"), {{QStringLiteral("id"), QStringLiteral("1001")}}),
+              QStringLiteral("0|二号服务器维护中"));
+}
+
+TEST_F(Controls, DelayedReply)
+{
+    service.delayReply("/yh_gx/", 400);
+    const auto start = Clock::now();
+    const HttpReply delayed = refresh();
+    EXPECT_GE(msSince(start), 400);
+    EXPECT_EQ(delayed.text(), QStringLiteral("100.00|12.50"));
+}
+
+TEST_F(Controls, ClosedWithoutReplyAndCutOffMidReply)
+{
+    service.closeWithoutReply("/yh_gx/");
+    const HttpReply closed = refresh();
+    EXPECT_EQ(closed.code, CURLE_GOT_NOTHING) << curl_easy_strerror(closed.code);
+    EXPECT_TRUE(closed.body.isEmpty());
+
+    service.cutOffReply("/yh_gx/");
+    const HttpReply cut = refresh();
+    EXPECT_EQ(cut.code, CURLE_PARTIAL_FILE) << curl_easy_strerror(cut.code);
+    // Half of the twelve bytes of "100.00|12.50".
+    EXPECT_EQ(cut.body, QByteArray("100.00"));
+
+    EXPECT_EQ(refresh().text(), QStringLiteral("100.00|12.50"));
+    EXPECT_EQ(service.requestsTo("/yh_gx/").size(), 3u);
+}
+
+TEST_F(Controls, AnswerNothingForAWhileThenClose)
+{
+    service.answerNothing("/yh_gx/", 300);
+    const auto start = Clock::now();
+    const HttpReply held = refresh();
+    EXPECT_GE(msSince(start), 300);
+    EXPECT_EQ(held.code, CURLE_GOT_NOTHING) << curl_easy_strerror(held.code);
+
+    service.answerNothing("/yh_gx/");
+    EXPECT_EQ(refresh(300).code, CURLE_OPERATION_TIMEDOUT);
+}
+
+TEST_F(Controls, StopEndsHeldRequestsAtOnce)
+{
+    service.answerNothing("", Fault::untilStopped, 2);
+    auto first = std::async(std::launch::async, [&] { return refresh(10000); });
+    auto second = std::async(std::launch::async, [&] { return open(82, QStringLiteral("/XL/"), 10000); });
+    ASSERT_TRUE(service.waitForRequests("", 2, 5000));
+
+    const auto start = Clock::now();
+    service.stop();
+    EXPECT_LT(msSince(start), 1000);
+    EXPECT_EQ(first.get().code, CURLE_GOT_NOTHING);
+    EXPECT_EQ(second.get().code, CURLE_GOT_NOTHING);
+    EXPECT_FALSE(service.isRunning());
+}
+
+TEST(LocalServicePorts, ParallelServicesNeverShareAPort)
+{
+    LocalService a;
+    LocalService b;
+    QString error;
+    ASSERT_TRUE(a.start(&error)) << error.toStdString();
+    ASSERT_TRUE(b.start(&error)) << error.toStdString();
+    EXPECT_NE(a.portOffset(), b.portOffset());
+    for (const LocalService* s : {&a, &b}) {
+        EXPECT_GE(s->portOffset(), ports::minUnprivilegedOffset);
+        EXPECT_LE(s->portOffset(), ports::maxOffset);
+        EXPECT_EQ(httpGet(QStringLiteral("http://") + s->address(82) + QStringLiteral("/XL/")).status, 200);
+    }
+
+    // A third service at a taken offset fails to start instead of sharing the ports.
+    LocalServiceOptions same;
+    same.portOffset = a.portOffset();
+    LocalService c(same);
+    EXPECT_FALSE(c.start(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("cannot listen")));
+    EXPECT_FALSE(c.isRunning());
+
+    // Offsets that the service cannot use at all.
+    same.portOffset = ports::maxOffset + 1;
+    LocalService d(same);
+    EXPECT_FALSE(d.start(&error));
+
+    const int offset = LocalService::findFreePortOffset();
+    ASSERT_GE(offset, ports::minUnprivilegedOffset);
+    same.portOffset = offset;
+    LocalService e(same);
+    EXPECT_TRUE(e.start(&error)) << error.toStdString();
+    EXPECT_EQ(httpGet(QStringLiteral("http://") + e.address(ports::site) + QStringLiteral("/xxb/xl.txt")).text(),
+              e.host());
+}
