@@ -13,8 +13,10 @@ Project receiving(const char* id, const QString& name, const char* price, int st
     p.priceCents = parseCents(QString::fromLatin1(price)).value_or(0);
     p.stock = stock;
     p.kind = Project::receivingKind;
-    p.smsTemplate = sms.isEmpty() ? QStringLiteral("【%1】您的验证码是{code}，5分钟内有效。").arg(QString(name).remove(QLatin1Char(' ')))
-                                  : sms;
+    p.smsTemplate =
+        sms.isEmpty()
+            ? QStringLiteral("【%1】您的验证码是{code}，5分钟内有效。").arg(QString(name).remove(QLatin1Char(' ')))
+            : sms;
     return p;
 }
 
@@ -39,7 +41,8 @@ void DemoData::seedCatalogue(ServiceData& data)
     data.projects = {
         receiving("1001", QStringLiteral("某网站"), "0.50", 3260),
         // The SMS names its validity before the code: the first run of digits is "5".
-        receiving("1002", QStringLiteral("某平台"), "0.60", 1874, QStringLiteral("【某平台】5分钟内有效，验证码{code}。")),
+        receiving("1002", QStringLiteral("某平台"), "0.60", 1874,
+                  QStringLiteral("【某平台】5分钟内有效，验证码{code}。")),
         receiving("1003", QStringLiteral("云朵 网盘"), "0.80", 925,
                   QStringLiteral("【云朵网盘】验证码{code}，用于登录，请勿泄露。")),
         receiving("1004", QStringLiteral("星辰游戏"), "1.00", 512,

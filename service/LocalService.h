@@ -39,7 +39,7 @@ struct LocalServiceOptions {
 // offset, answering the endpoints that the service serves at that address (others get 404).
 // Tests embed it and script it; the lanque-service program runs it for the demo.
 class LocalService {
-public:
+  public:
     explicit LocalService(LocalServiceOptions options = {});
     ~LocalService();
     LocalService(const LocalService&) = delete;
@@ -81,8 +81,7 @@ public:
     void cutOffReply(const std::string& endpoint, int times = 1, int basePort = 0);
     // Holds the connection without sending anything for `holdMs` (until stopped by default),
     // then closes it.
-    void answerNothing(const std::string& endpoint, int holdMs = Fault::untilStopped, int times = 1,
-                       int basePort = 0);
+    void answerNothing(const std::string& endpoint, int holdMs = Fault::untilStopped, int times = 1, int basePort = 0);
     void addFault(const std::string& endpoint, const Fault& fault, int times = 1, int basePort = 0);
     void clearFaults() { m_faults.clear(); }
 
@@ -91,7 +90,7 @@ public:
     // before they start a service of their own. -1 when none was found.
     static int findFreePortOffset();
 
-private:
+  private:
     class Listener;
 
     bool bindAll(int offset, QString* error);

@@ -7,13 +7,12 @@ namespace {
 
 const QStringList& realPrefixes(int op)
 {
-    static const QStringList mobile{QStringLiteral("134"), QStringLiteral("135"), QStringLiteral("136"),
-                                    QStringLiteral("137"), QStringLiteral("138"), QStringLiteral("139"),
-                                    QStringLiteral("147"), QStringLiteral("150"), QStringLiteral("151"),
-                                    QStringLiteral("152"), QStringLiteral("157"), QStringLiteral("158"),
-                                    QStringLiteral("159"), QStringLiteral("178"), QStringLiteral("182"),
-                                    QStringLiteral("183"), QStringLiteral("184"), QStringLiteral("187"),
-                                    QStringLiteral("188"), QStringLiteral("198")};
+    static const QStringList mobile{
+        QStringLiteral("134"), QStringLiteral("135"), QStringLiteral("136"), QStringLiteral("137"),
+        QStringLiteral("138"), QStringLiteral("139"), QStringLiteral("147"), QStringLiteral("150"),
+        QStringLiteral("151"), QStringLiteral("152"), QStringLiteral("157"), QStringLiteral("158"),
+        QStringLiteral("159"), QStringLiteral("178"), QStringLiteral("182"), QStringLiteral("183"),
+        QStringLiteral("184"), QStringLiteral("187"), QStringLiteral("188"), QStringLiteral("198")};
     static const QStringList unicom{QStringLiteral("130"), QStringLiteral("131"), QStringLiteral("132"),
                                     QStringLiteral("145"), QStringLiteral("155"), QStringLiteral("156"),
                                     QStringLiteral("166"), QStringLiteral("175"), QStringLiteral("176"),
@@ -72,8 +71,7 @@ std::optional<QStringList> NumberPool::prefixes(const QString& operatorValue, co
 
 QString NumberPool::operatorName(const QString& number)
 {
-    static const QString names[] = {QStringLiteral("中国移动"), QStringLiteral("中国联通"),
-                                    QStringLiteral("中国电信")};
+    static const QString names[] = {QStringLiteral("中国移动"), QStringLiteral("中国联通"), QStringLiteral("中国电信")};
     // Four-digit virtual prefixes first: "1703" is 移动 although "170" alone says nothing.
     for (int op = 1; op <= 3; ++op)
         for (const QString& prefix : virtualPrefixes(op))
@@ -93,10 +91,10 @@ bool NumberPool::isMobileNumber(const QString& number)
 
 const QStringList& NumberPool::regions()
 {
-    static const QStringList list = QStringLiteral(
-                                        "北京 上海 天津 山东 福建 安徽 宁夏 湖北 河北 辽宁 湖南 四川 山西 陕西 江苏 内蒙 "
-                                        "吉林 甘肃 江西 河南 云南 广西 重庆 西藏 海南 广东 浙江 贵州 黑龙江 新疆 澳门 香港")
-                                        .split(QLatin1Char(' '));
+    static const QStringList list =
+        QStringLiteral("北京 上海 天津 山东 福建 安徽 宁夏 湖北 河北 辽宁 湖南 四川 山西 陕西 江苏 内蒙 "
+                       "吉林 甘肃 江西 河南 云南 广西 重庆 西藏 海南 广东 浙江 贵州 黑龙江 新疆 澳门 香港")
+            .split(QLatin1Char(' '));
     return list;
 }
 

@@ -76,8 +76,8 @@ QString OrderBook::arrivalText(const Order& order, const Project& p)
     if (p.isSending())
         return p.sendSucceeds ? QStringLiteral("短信发送成功") : QStringLiteral("短信发送失败，对方号码拒收");
     std::uniform_int_distribution<int> code(100000, 999999);
-    QString text = p.smsTemplate.isEmpty() ? QStringLiteral("【%1】您的验证码是{code}，5分钟内有效。").arg(p.name)
-                                           : p.smsTemplate;
+    QString text =
+        p.smsTemplate.isEmpty() ? QStringLiteral("【%1】您的验证码是{code}，5分钟内有效。").arg(p.name) : p.smsTemplate;
     return text.replace(QStringLiteral("{code}"), QString::number(code(m_data.random)));
 }
 

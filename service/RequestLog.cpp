@@ -38,9 +38,8 @@ void RequestLog::clear()
 bool RequestLog::waitFor(const std::function<bool(const LoggedRequest&)>& match, int count, int timeoutMs) const
 {
     std::unique_lock lock(m_mutex);
-    return m_added.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-        return std::count_if(m_requests.begin(), m_requests.end(), match) >= count;
-    });
+    return m_added.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [&] { return std::count_if(m_requests.begin(), m_requests.end(), match) >= count; });
 }
 
 } // namespace lanque::service

@@ -21,10 +21,10 @@ struct ServiceData {
     QString host;
     int portOffset = 0;
 
-    std::map<QString, Account> accounts;  // by user name
-    std::vector<Project> projects;        // in catalogue order
+    std::map<QString, Account> accounts;       // by user name
+    std::vector<Project> projects;             // in catalogue order
     std::map<QString, QStringList> favourites; // user -> project ids, in the order added
-    std::map<QString, Order> orders;      // by order id
+    std::map<QString, Order> orders;           // by order id
     qint64 nextOrderNumber = 26041500001;
     // Numbers each user has had per project ("loop" 1 does not hand them out again) and
     // numbers blacklisted per user and project.

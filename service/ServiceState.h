@@ -15,18 +15,16 @@ namespace lanque::service {
 // The service's state behind one lock. Endpoints work on it through locked(); tests read and
 // change it through the named methods (each takes the lock itself).
 class ServiceState {
-public:
+  public:
     ServiceState();
 
     // Runs `f` with the data while holding the lock; returns what `f` returns.
-    template <class F>
-    decltype(auto) locked(F&& f)
+    template <class F> decltype(auto) locked(F&& f)
     {
         std::lock_guard lock(m_mutex);
         return f(m_data);
     }
-    template <class F>
-    decltype(auto) locked(F&& f) const
+    template <class F> decltype(auto) locked(F&& f) const
     {
         std::lock_guard lock(m_mutex);
         return f(static_cast<const ServiceData&>(m_data));
@@ -56,14 +54,14 @@ public:
 
     // Web-site files.
     void setAnnouncedVersion(const QString& version);
-    void setAnnouncementBytes(const QByteArray& bytes); // served as they stand; empty: announce the version
-    void setUpdatePackage(const QByteArray& package);   // also signs it
+    void setAnnouncementBytes(const QByteArray& bytes);   // served as they stand; empty: announce the version
+    void setUpdatePackage(const QByteArray& package);     // also signs it
     void setUpdateSignature(const QByteArray& signature); // replaces the signature (a bad one)
-    bool setSigningSeed(const QByteArray& seed);        // 32 bytes; re-signs the package
-    QByteArray updatePublicKey() const;                 // raw 32 bytes
+    bool setSigningSeed(const QByteArray& seed);          // 32 bytes; re-signs the package
+    QByteArray updatePublicKey() const;                   // raw 32 bytes
     SiteContent site() const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     ServiceData m_data;
     UpdateSigner m_signer;

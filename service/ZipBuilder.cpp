@@ -35,9 +35,9 @@ QByteArray ZipBuilder::build() const
     QByteArray archive;
     QByteArray directory;
     for (const Entry& entry : m_entries) {
-        const auto crc = static_cast<quint32>(crc32(crc32(0L, Z_NULL, 0),
-                                                    reinterpret_cast<const Bytef*>(entry.data.constData()),
-                                                    static_cast<uInt>(entry.data.size())));
+        const auto crc =
+            static_cast<quint32>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(entry.data.constData()),
+                                       static_cast<uInt>(entry.data.size())));
         const auto size = static_cast<quint32>(entry.data.size());
         const auto nameSize = static_cast<quint32>(entry.name.size());
         const auto offset = static_cast<quint32>(archive.size());

@@ -32,8 +32,8 @@ QStringList favouritesOf(const ServiceData& data, const QString& user)
 
 const Project* findProject(const ServiceData& data, const QString& id)
 {
-    const auto it = std::find_if(data.projects.begin(), data.projects.end(),
-                                 [&](const Project& p) { return p.id == id; });
+    const auto it =
+        std::find_if(data.projects.begin(), data.projects.end(), [&](const Project& p) { return p.id == id; });
     return it == data.projects.end() ? nullptr : &*it;
 }
 

@@ -91,8 +91,8 @@ QString take(ServiceData& data, const ServiceRequest& request)
         const auto known = data.provinces.find(number);
         province = known != data.provinces.end() ? known->second : NumberPool::provinceOf(number);
     } else {
-        const auto prefixes = NumberPool::prefixes(request.value(QStringLiteral("operator")),
-                                                   request.value(QStringLiteral("card")));
+        const auto prefixes =
+            NumberPool::prefixes(request.value(QStringLiteral("operator")), request.value(QStringLiteral("card")));
         const QString loop = request.value(QStringLiteral("loop"));
         if (!prefixes || (loop != QLatin1String("1") && loop != QLatin1String("2")))
             return QStringLiteral("0|参数错误");
@@ -101,12 +101,11 @@ QString take(ServiceData& data, const ServiceRequest& request)
             return QStringLiteral("0|暂无该地区号码");
         const bool skipDone = loop == QLatin1String("1");
         const auto& history = data.history[user];
-        number = NumberPool::draw(data.random, *prefixes, filterPrefixes(request.value(QStringLiteral("filter"))),
-                                  [&](const QString& n) {
-                                      return !book.activeOrderForNumber(n) &&
-                                             !isBlacklisted(data, user, projectId, n) &&
-                                             !(skipDone && history.count({projectId, n}));
-                                  });
+        number = NumberPool::draw(
+            data.random, *prefixes, filterPrefixes(request.value(QStringLiteral("filter"))), [&](const QString& n) {
+                return !book.activeOrderForNumber(n) && !isBlacklisted(data, user, projectId, n) &&
+                       !(skipDone && history.count({projectId, n}));
+            });
         if (number.isEmpty())
             return QStringLiteral("0|暂无符合条件的号码");
         province = region.isEmpty() ? randomProvince(data) : region;
@@ -204,8 +203,9 @@ void registerNumberEndpoints(Dispatcher& dispatcher)
 {
     dispatcher.add({"/yh_qh/", {ports::number.begin(), ports::number.end()}, Access::SignedIn, true, locked(take)});
     dispatcher.add({"/yh_qm/", {ports::code.begin(), ports::code.end()}, Access::SignedIn, false, locked(poll)});
-    dispatcher.add({"/yh_sf/", {107}, Access::SignedIn, false,
-                    locked([](ServiceData& d, const ServiceRequest& r) { return endOrder(d, r, Order::State::Released); })});
+    dispatcher.add({"/yh_sf/", {107}, Access::SignedIn, false, locked([](ServiceData& d, const ServiceRequest& r) {
+                        return endOrder(d, r, Order::State::Released);
+                    })});
     dispatcher.add({"/yh_lh/", {107}, Access::SignedIn, false, locked([](ServiceData& d, const ServiceRequest& r) {
                         return endOrder(d, r, Order::State::Blacklisted);
                     })});

@@ -58,8 +58,7 @@ bool isUserNameCharacter(QChar c)
 {
     const QChar lower = c.toLower();
     return (lower >= QLatin1Char('0') && lower <= QLatin1Char('9')) ||
-           (lower >= QLatin1Char('a') && lower <= QLatin1Char('z')) || c == QLatin1Char('@') ||
-           c == QLatin1Char('.');
+           (lower >= QLatin1Char('a') && lower <= QLatin1Char('z')) || c == QLatin1Char('@') || c == QLatin1Char('.');
 }
 
 EndpointReply registerAccount(const ServiceRequest& request, ServiceState& state)
@@ -122,8 +121,8 @@ void registerSignInEndpoints(Dispatcher& dispatcher)
     dispatcher.add({"/sign/", {82}, Access::SignedIn, false, signIn});
     dispatcher.add({"/ZC/", {82}, Access::Registration, false, registerAccount});
     dispatcher.add({"/xm_td1/", {82}, Access::Open, false, mainNotice});
-    dispatcher.add({"/yh_gx/", {ports::account.begin(), ports::account.end()}, Access::SignedIn, false,
-                    accountRefresh});
+    dispatcher.add(
+        {"/yh_gx/", {ports::account.begin(), ports::account.end()}, Access::SignedIn, false, accountRefresh});
 }
 
 } // namespace lanque::service

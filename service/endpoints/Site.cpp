@@ -39,17 +39,16 @@ EndpointReply apiText(const ServiceRequest&, ServiceState& state)
 
 EndpointReply backupHost(const ServiceRequest&, ServiceState& state)
 {
-    return EndpointReply::text(state.locked([](const ServiceData& data) {
-        return data.site.backupHost.isEmpty() ? data.host : data.site.backupHost;
-    }));
+    return EndpointReply::text(state.locked(
+        [](const ServiceData& data) { return data.site.backupHost.isEmpty() ? data.host : data.site.backupHost; }));
 }
 
 EndpointReply page(const QString& title, const QString& body)
 {
-    EndpointReply reply = EndpointReply::text(
-        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"GBK\"><title>%1</title></head>"
-                       "<body><h1>%1</h1><p>%2</p></body></html>")
-            .arg(title, body));
+    EndpointReply reply =
+        EndpointReply::text(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"GBK\"><title>%1</title></head>"
+                                           "<body><h1>%1</h1><p>%2</p></body></html>")
+                                .arg(title, body));
     reply.contentType = "text/html; charset=GBK";
     return reply;
 }

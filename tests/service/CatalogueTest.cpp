@@ -64,7 +64,8 @@ TEST_F(Catalogue, SearchByNamePartOrId)
     EXPECT_EQ(found(QStringLiteral("银行")), QStringList{QStringLiteral("2001")});
     EXPECT_EQ(found(QStringLiteral("没有这个项目")), QStringList{QString()});
     EXPECT_EQ(found(QStringLiteral("  ")), QStringList{QString()});
-    EXPECT_EQ(text(83, QStringLiteral("/liebiao_xm/"), search(QStringLiteral("2"), QString())), QStringLiteral("参数错误"));
+    EXPECT_EQ(text(83, QStringLiteral("/liebiao_xm/"), search(QStringLiteral("2"), QString())),
+              QStringLiteral("参数错误"));
 }
 
 TEST_F(Catalogue, FavouritesAreKeptPerUserInTheOrderAdded)
@@ -87,8 +88,8 @@ TEST_F(Catalogue, FavouritesAreKeptPerUserInTheOrderAdded)
 
     // The catalogue marks them too, for this user only.
     const auto flagOf = [&](const Credentials& user) {
-        for (const QStringList& r : records(text(83, QStringLiteral("/liebiao_xm/"),
-                                                 search(QStringLiteral("1"), QStringLiteral("1003")), user)))
+        for (const QStringList& r : records(
+                 text(83, QStringLiteral("/liebiao_xm/"), search(QStringLiteral("1"), QStringLiteral("1003")), user)))
             return r.value(5);
         return QString();
     };

@@ -20,7 +20,7 @@ qint64 msSince(Clock::time_point start)
 } // namespace
 
 class Controls : public ServiceFixture {
-protected:
+  protected:
     HttpReply refresh(int timeoutMs = 5000, int basePort = ports::account[0])
     {
         return httpGet(requestUrl(service.address(basePort), QStringLiteral("/yh_gx/"), demo()), timeoutMs);
@@ -30,7 +30,8 @@ protected:
 TEST_F(Controls, LogKeepsPortEndpointAndDecodedKeysInOrder)
 {
     const QString search = QStringLiteral("云朵 网&盘=1|%#?");
-    text(83, QStringLiteral("/liebiao_xm/"), {{QStringLiteral("lx"), QStringLiteral("1")}, {QStringLiteral("ss"), search}});
+    text(83, QStringLiteral("/liebiao_xm/"),
+         {{QStringLiteral("lx"), QStringLiteral("1")}, {QStringLiteral("ss"), search}});
     open(82, QStringLiteral("/XL/"));
 
     const auto log = service.requests();

@@ -37,7 +37,7 @@ RequestKeys numberKeys(const QString& projectId, const QString& number)
 } // namespace
 
 class Numbers : public ServiceFixture {
-protected:
+  protected:
     QString poll(const QString& order, int codePort = ports::code[0])
     {
         return text(codePort, QStringLiteral("/yh_qm/"), {{QStringLiteral("order"), order}});
@@ -47,9 +47,9 @@ protected:
 
 TEST_F(Numbers, TakeWaitForTheSmsAndRelease)
 {
-    const Fields taken = take(QStringLiteral("1001"), takeOptions(QStringLiteral("3"), QStringLiteral("广东"),
-                                                                  QStringLiteral("2"), QStringLiteral("1"),
-                                                                  QStringLiteral("180.189")));
+    const Fields taken =
+        take(QStringLiteral("1001"), takeOptions(QStringLiteral("3"), QStringLiteral("广东"), QStringLiteral("2"),
+                                                 QStringLiteral("1"), QStringLiteral("180.189")));
     ASSERT_EQ(taken.count(), 3) << taken.all().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(taken.at(1), QStringLiteral("1"));
     const QString order = taken.at(2);
@@ -76,10 +76,13 @@ TEST_F(Numbers, TakeWaitForTheSmsAndRelease)
     EXPECT_EQ(balance(), QStringLiteral("99.50"));
 
     // The region lookup knows the province the number was taken for.
-    EXPECT_TRUE(open(ports::site, QStringLiteral("/region?tel=") + number).text().contains(QStringLiteral("province:'广东',")));
+    EXPECT_TRUE(
+        open(ports::site, QStringLiteral("/region?tel=") + number).text().contains(QStringLiteral("province:'广东',")));
 
-    EXPECT_EQ(text(107, QStringLiteral("/yh_sf/"), numberKeys(QStringLiteral("1001"), number)), QStringLiteral("释放成功"));
-    EXPECT_FALSE(text(107, QStringLiteral("/yh_sf/"), numberKeys(QStringLiteral("1001"), number)).contains(QStringLiteral("成功")));
+    EXPECT_EQ(text(107, QStringLiteral("/yh_sf/"), numberKeys(QStringLiteral("1001"), number)),
+              QStringLiteral("释放成功"));
+    EXPECT_FALSE(text(107, QStringLiteral("/yh_sf/"), numberKeys(QStringLiteral("1001"), number))
+                     .contains(QStringLiteral("成功")));
     EXPECT_FALSE(poll(order).contains(QStringLiteral("没有收到短信")));
     EXPECT_FALSE(service.state().activeOrderForNumber(number).has_value());
 }
@@ -119,7 +122,8 @@ TEST_F(Numbers, SmsArrivesByItselfAfterTheDelay)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < deadline);
-    EXPECT_TRUE(reply.startsWith(QStringLiteral("1|") + taken.at(2) + QStringLiteral("|【星辰游戏】"))) << reply.toStdString();
+    EXPECT_TRUE(reply.startsWith(QStringLiteral("1|") + taken.at(2) + QStringLiteral("|【星辰游戏】")))
+        << reply.toStdString();
 }
 
 TEST_F(Numbers, TakeRefusalsComeAsZeroAndAMessage)
@@ -131,14 +135,17 @@ TEST_F(Numbers, TakeRefusalsComeAsZeroAndAMessage)
     } cases[] = {
         {QStringLiteral("9999"), {}, QStringLiteral("0|项目不存在")},
         {QString(), {}, QStringLiteral("0|项目不存在")},
-        {QStringLiteral("1001"), takeOptions(QStringLiteral("4"), {}, {}, QStringLiteral("1"), {}), QStringLiteral("0|参数错误")},
-        {QStringLiteral("1001"), takeOptions({}, {}, QStringLiteral("3"), QStringLiteral("1"), {}), QStringLiteral("0|参数错误")},
+        {QStringLiteral("1001"), takeOptions(QStringLiteral("4"), {}, {}, QStringLiteral("1"), {}),
+         QStringLiteral("0|参数错误")},
+        {QStringLiteral("1001"), takeOptions({}, {}, QStringLiteral("3"), QStringLiteral("1"), {}),
+         QStringLiteral("0|参数错误")},
         {QStringLiteral("1001"), takeOptions({}, {}, {}, QString(), {}), QStringLiteral("0|参数错误")},
         // The region goes as its text, never as its position in the list.
         {QStringLiteral("1001"), takeOptions({}, QStringLiteral("27"), {}, QStringLiteral("1"), {}),
          QStringLiteral("0|暂无该地区号码")},
         // Every prefix of the operator excluded.
-        {QStringLiteral("1001"), takeOptions(QStringLiteral("1"), {}, {}, QStringLiteral("1"), QStringLiteral("13.14.15.16.17.18.19")),
+        {QStringLiteral("1001"),
+         takeOptions(QStringLiteral("1"), {}, {}, QStringLiteral("1"), QStringLiteral("13.14.15.16.17.18.19")),
          QStringLiteral("0|暂无符合条件的号码")},
     };
     for (const auto& c : cases)
@@ -178,38 +185,44 @@ TEST_F(Numbers, DesignatedTakeReusesANumberAndBlacklistEndsIt)
     EXPECT_EQ(text(ports::number[0], QStringLiteral("/yh_qh/"), numberKeys(QStringLiteral("1001"), number), merchant),
               QStringLiteral("0|该号码正在使用中"));
 
-    EXPECT_EQ(text(107, QStringLiteral("/yh_lh/"), numberKeys(QStringLiteral("1001"), number)), QStringLiteral("拉黑成功"));
+    EXPECT_EQ(text(107, QStringLiteral("/yh_lh/"), numberKeys(QStringLiteral("1001"), number)),
+              QStringLiteral("拉黑成功"));
     EXPECT_EQ(text(ports::number[0], QStringLiteral("/yh_qh/"), numberKeys(QStringLiteral("1001"), number)),
               QStringLiteral("0|该号码已被您拉黑"));
-    EXPECT_EQ(text(ports::number[0], QStringLiteral("/yh_qh/"), numberKeys(QStringLiteral("1001"), QStringLiteral("12345"))),
-              QStringLiteral("0|号码格式错误"));
+    EXPECT_EQ(
+        text(ports::number[0], QStringLiteral("/yh_qh/"), numberKeys(QStringLiteral("1001"), QStringLiteral("12345"))),
+        QStringLiteral("0|号码格式错误"));
     // One SMS, one charge.
     EXPECT_EQ(balance(), QStringLiteral("99.50"));
 }
 
 TEST_F(Numbers, SendingProjectReportsTheSendResult)
 {
-    const auto sendFrom = [&](const QString& project, const QString& number, const QString& to, const QString& content) {
+    const auto sendFrom = [&](const QString& project, const QString& number, const QString& to,
+                              const QString& content) {
         return text(1780, QStringLiteral("/fdx_tj/"),
                     {{QStringLiteral("id"), project},
                      {QStringLiteral("send"), to},
                      {QStringLiteral("phone"), number},
                      {QStringLiteral("content"), content}});
     };
-    const Fields taken = take(DemoData::sendingProjectId,
-                              {{QStringLiteral("operator"), QString()},
-                               {QStringLiteral("region"), QString()},
-                               {QStringLiteral("card"), QString()},
-                               {QStringLiteral("loop"), QStringLiteral("1")}});
+    const Fields taken = take(DemoData::sendingProjectId, {{QStringLiteral("operator"), QString()},
+                                                           {QStringLiteral("region"), QString()},
+                                                           {QStringLiteral("card"), QString()},
+                                                           {QStringLiteral("loop"), QStringLiteral("1")}});
     ASSERT_EQ(taken.at(1), QStringLiteral("1"));
     const QString order = taken.at(2);
     const QString number = taken.at(3);
     EXPECT_TRUE(poll(order).contains(QStringLiteral("没有收到短信")));
 
-    EXPECT_FALSE(sendFrom(DemoData::sendingProjectId, number, QStringLiteral("10086"), QStringLiteral("解绑")).contains(QStringLiteral("成功")));
-    EXPECT_FALSE(sendFrom(DemoData::sendingProjectId, number, QStringLiteral("10690000456"), QStringLiteral("   ")).contains(QStringLiteral("成功")));
-    EXPECT_FALSE(sendFrom(DemoData::plainProjectId, number, QStringLiteral("10690000456"), QStringLiteral("解绑")).contains(QStringLiteral("成功")));
-    EXPECT_TRUE(sendFrom(DemoData::sendingProjectId, number, QStringLiteral("10690000456"), QStringLiteral("解绑 123")).contains(QStringLiteral("成功")));
+    EXPECT_FALSE(sendFrom(DemoData::sendingProjectId, number, QStringLiteral("10086"), QStringLiteral("解绑"))
+                     .contains(QStringLiteral("成功")));
+    EXPECT_FALSE(sendFrom(DemoData::sendingProjectId, number, QStringLiteral("10690000456"), QStringLiteral("   "))
+                     .contains(QStringLiteral("成功")));
+    EXPECT_FALSE(sendFrom(DemoData::plainProjectId, number, QStringLiteral("10690000456"), QStringLiteral("解绑"))
+                     .contains(QStringLiteral("成功")));
+    EXPECT_TRUE(sendFrom(DemoData::sendingProjectId, number, QStringLiteral("10690000456"), QStringLiteral("解绑 123"))
+                    .contains(QStringLiteral("成功")));
     const QString pending = poll(order);
     EXPECT_TRUE(pending.contains(QStringLiteral("没有收到短信")) && !pending.contains(QLatin1Char('|')));
     EXPECT_EQ(service.state().order(order)->sentContent, QStringLiteral("解绑 123"));
@@ -223,7 +236,9 @@ TEST_F(Numbers, SendingProjectReportsTheSendResult)
     // A project whose send-to number refuses: the result reads "失败" and costs nothing.
     const Fields refused = take(DemoData::failingSendProjectId);
     ASSERT_EQ(refused.at(1), QStringLiteral("1"));
-    ASSERT_TRUE(sendFrom(DemoData::failingSendProjectId, refused.at(3), QStringLiteral("10690000789"), QStringLiteral("TD")).contains(QStringLiteral("成功")));
+    ASSERT_TRUE(
+        sendFrom(DemoData::failingSendProjectId, refused.at(3), QStringLiteral("10690000789"), QStringLiteral("TD"))
+            .contains(QStringLiteral("成功")));
     ASSERT_TRUE(service.state().deliverSmsNow(refused.at(3)));
     EXPECT_TRUE(Fields(poll(refused.at(2))).at(3).contains(QStringLiteral("失败")));
     EXPECT_EQ(balance(), QStringLiteral("99.00"));

@@ -97,8 +97,14 @@ TEST_F(SignIn, WrongCredentialsAreRefusedEverywhereAndChangeNothing)
           {QStringLiteral("loop"), QStringLiteral("1")}},
          QStringLiteral("0|") + refusal},
         {ports::code[1], "/yh_qm/", {{QStringLiteral("order"), QStringLiteral("1")}}, refusal},
-        {107, "/yh_sf/", {{QStringLiteral("id"), QStringLiteral("1001")}, {QStringLiteral("phone"), QString()}}, refusal},
-        {107, "/yh_lh/", {{QStringLiteral("id"), QStringLiteral("1001")}, {QStringLiteral("phone"), QString()}}, refusal},
+        {107,
+         "/yh_sf/",
+         {{QStringLiteral("id"), QStringLiteral("1001")}, {QStringLiteral("phone"), QString()}},
+         refusal},
+        {107,
+         "/yh_lh/",
+         {{QStringLiteral("id"), QStringLiteral("1001")}, {QStringLiteral("phone"), QString()}},
+         refusal},
         {1780, "/fdx_tj/", {{QStringLiteral("id"), QStringLiteral("2001")}}, refusal},
     };
     const Credentials wrong[] = {{DemoData::demoUser, QStringLiteral("wrong-pass")},
@@ -147,7 +153,8 @@ TEST_F(SignIn, RegistrationCreatesAnAccountThatCanSignIn)
               ok);
     EXPECT_NE(registration(QStringLiteral("王五五五"), QStringLiteral("secret66"), QStringLiteral("secret66")), ok);
 
-    const Fields fields(text(82, QStringLiteral("/sign/"), {}, {QStringLiteral("wangwu01"), QStringLiteral("secret66")}));
+    const Fields fields(
+        text(82, QStringLiteral("/sign/"), {}, {QStringLiteral("wangwu01"), QStringLiteral("secret66")}));
     ASSERT_EQ(fields.count(), 15);
     EXPECT_EQ(fields.at(1), QStringLiteral("0.00"));
     EXPECT_EQ(fields.at(4), QStringLiteral("你的梦想是什么？"));

@@ -92,10 +92,8 @@ TEST_F(Site, PackageAndItsDetachedSignature)
     EXPECT_FALSE(unzipAll(package).empty());
 
     // A package that tries to leave its folder, still well signed.
-    service.state().setUpdatePackage(ZipBuilder()
-                                         .add("lanque-client", "#!/bin/sh\n", true)
-                                         .add("../outside.txt", "escaped")
-                                         .build());
+    service.state().setUpdatePackage(
+        ZipBuilder().add("lanque-client", "#!/bin/sh\n", true).add("../outside.txt", "escaped").build());
     std::tie(package, signature) = fetch();
     EXPECT_TRUE(verifies(key, package, signature));
     const auto entries = unzipAll(package);
@@ -122,7 +120,8 @@ TEST_F(Site, TextsBackupHostAndRegionLookup)
 
     // A number the service never handed out still has a province; a malformed one has none.
     const QRegularExpression province(QStringLiteral("province:'(.*?)',"));
-    const QString known = province.match(open(ports::site, QStringLiteral("/region?tel=13800138000")).text()).captured(1);
+    const QString known =
+        province.match(open(ports::site, QStringLiteral("/region?tel=13800138000")).text()).captured(1);
     EXPECT_FALSE(known.isEmpty());
     EXPECT_EQ(province.match(open(ports::site, QStringLiteral("/region?tel=13800138000")).text()).captured(1), known);
     EXPECT_EQ(province.match(open(ports::site, QStringLiteral("/region?tel=123")).text()).captured(1), QString());
