@@ -1,0 +1,129 @@
+#include "Controls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace lanque::ui {
+
+QLabel* caption(QWidget* parent, const QString& name, const QString& text, QWidget* control)
+{
+    auto* label = named(new QLabel(text, parent), name);
+    label->setBuddy(control);
+    QString accessible = text;
+    accessible.remove(QStringLiteral("："));
+    accessible.remove(QLatin1Char(':'));
+    control->setAccessibleName(accessible.trimmed());
+    return label;
+}
+
+PlaceholderEdit::PlaceholderEdit(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] { updateLook(); });
+}
+
+void PlaceholderEdit::setPlaceholder(const QString& placeholder)
+{
+    const bool wasShowing = showsPlaceholder() || text().isEmpty();
+    m_placeholder = placeholder;
+    if (wasShowing && !hasFocus())
+        setText(placeholder);
+    updateLook();
+}
+
+QString PlaceholderEdit::value() const
+{
+    return showsPlaceholder() ? QString() : text();
+}
+
+bool PlaceholderEdit::showsPlaceholder() const
+{
+    return !m_placeholder.isEmpty() && text() == m_placeholder;
+}
+
+void PlaceholderEdit::focusInEvent(QFocusEvent* event)
+{
+    if (showsPlaceholder())
+        clear();
+    QLineEdit::focusInEvent(event);
+}
+
+void PlaceholderEdit::focusOutEvent(QFocusEvent* event)
+{
+    if (text().isEmpty() && !m_placeholder.isEmpty())
+        setText(m_placeholder);
+    QLineEdit::focusOutEvent(event);
+}
+
+void PlaceholderEdit::updateLook()
+{
+    // The placeholder reads as a hint, not as typed text.
+    setProperty("placeholderShown", showsPlaceholder());
+    QPalette p = palette();
+    p.setColor(QPalette::Text, showsPlaceholder() ? QColor(0x90, 0x90, 0x90) : QColor(0x20, 0x20, 0x20));
+    setPalette(p);
+}
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("link", true);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT pressed();
+    QLabel::mousePressEvent(event);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+        Q_EMIT pressed();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+PictureBox::PictureBox(QWidget* parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+}
+
+bool PictureBox::showImage(const QByteArray& imageBytes)
+{
+    QPixmap pixmap;
+    if (!pixmap.loadFromData(imageBytes)) {
+        clear();
+        return false;
+    }
+    showPixmap(pixmap);
+    return true;
+}
+
+void PictureBox::showPixmap(const QPixmap& pixmap)
+{
+    setPixmap(pixmap.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    Q_EMIT pressed();
+    QLabel::mousePressEvent(event);
+}
+
+void addItem(QComboBox* combo, const QString& text, int value)
+{
+    combo->addItem(text, value);
+}
+
+int itemValue(const QComboBox* combo, int index)
+{
+    if (index < 0 || index >= combo->count())
+        return 0;
+    return combo->itemData(index).toInt();
+}
+
+} // namespace lanque::ui

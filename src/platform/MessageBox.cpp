@@ -1,0 +1,89 @@
+#include "MessageBox.h"
+
+#include "WindowThread.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace lanque::ui {
+namespace {
+QMutex handlerMutex;
+MessageBoxHandler& handler()
+{
+    static MessageBoxHandler h;
+    return h;
+}
+
+MessageAnswer showReal(QWidget* parent, const ShownMessage& m)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(m.title.isEmpty() ? defaultMessageTitle() : m.title);
+    box.setText(m.text);
+    box.setTextFormat(Qt::PlainText); // service texts are shown as they came, never as markup
+    switch (m.icon) {
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    switch (m.buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Cancel:
+        return MessageAnswer::Cancel;
+    default:
+        return m.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
+}
+} // namespace
+
+QString defaultMessageTitle()
+{
+    return QStringLiteral("岚雀接码");
+}
+
+void setMessageBoxHandler(MessageBoxHandler h)
+{
+    QMutexLocker lock(&handlerMutex);
+    handler() = std::move(h);
+}
+
+MessageAnswer messageBox(QWidget* parent, const QString& text, const QString& title, MessageIcon icon,
+                         MessageButtons buttons)
+{
+    const ShownMessage m{text, title, icon, buttons};
+    auto show = [parent, m]() -> MessageAnswer {
+        MessageBoxHandler h;
+        {
+            QMutexLocker lock(&handlerMutex);
+            h = handler();
+        }
+        return h ? h(parent, m) : showReal(parent, m);
+    };
+    const MessageAnswer noAnswer = buttons == MessageButtons::Ok ? MessageAnswer::Ok
+                                   : buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                                      : MessageAnswer::Cancel;
+    return onWindowThread<MessageAnswer>(qApp, show, noAnswer);
+}
+
+} // namespace lanque::ui

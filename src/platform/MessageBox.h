@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace lanque::ui {
+
+enum class MessageIcon { Question, Error, None };
+enum class MessageButtons { Ok, YesNo, OkCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// Every message box of the client goes through this one function, so that tests can read what
+// was shown and answer it. Callable from any thread: a worker's message box is shown on the
+// window thread and the worker waits for the answer.
+MessageAnswer messageBox(QWidget* parent, const QString& text, const QString& title = {},
+                         MessageIcon icon = MessageIcon::Question, MessageButtons buttons = MessageButtons::Ok);
+
+struct ShownMessage {
+    QString text;
+    QString title;
+    MessageIcon icon;
+    MessageButtons buttons;
+};
+using MessageBoxHandler = std::function<MessageAnswer(QWidget* parent, const ShownMessage& message)>;
+
+// Replaces the real message box (tests). An empty handler brings the real one back.
+void setMessageBoxHandler(MessageBoxHandler handler);
+
+// The title a message box gets when its caller gives none.
+QString defaultMessageTitle();
+
+} // namespace lanque::ui

@@ -1,0 +1,30 @@
+#include "ServiceCall.h"
+
+#include "WindowThread.h"
+#include "core/Gbk.h"
+#include "net/HttpRequest.h"
+#include "net/WebFetch.h"
+
+namespace lanque::ui {
+
+QString serviceGet(const QString& url, int timeoutMs)
+{
+    HttpRequest request;
+    request.setTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
+    request.setStopFlag(currentStopFlag());
+    request.open(QStringLiteral("GET"), url);
+    runOffWindowThread([&request] { request.send(); });
+    return request.responseAsText();
+}
+
+QString webFetchText(const QString& url)
+{
+    WebFetchRequest fetch;
+    fetch.url = url;
+    fetch.stopFlag = currentStopFlag();
+    QByteArray body;
+    runOffWindowThread([&] { body = WebFetch(fetch); });
+    return gbkDecode(body);
+}
+
+} // namespace lanque::ui
