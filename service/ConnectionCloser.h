@@ -12,7 +12,7 @@ namespace lanque::service {
 // (httplib ignores SIGPIPE) and it closes the descriptor as usual. The descriptor cannot be
 // closed or reused meanwhile, because the server closes it only after the handler returns.
 class ConnectionCloser {
-  public:
+public:
     // False when no such socket was found (then nothing was done).
     static bool closeConnection(int localPort, int remotePort);
 };

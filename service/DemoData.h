@@ -8,7 +8,7 @@ namespace lanque::service {
 // What the service holds when it starts: the catalogue, its fixed texts and, for the demo and
 // the window tests, two accounts.
 class DemoData {
-  public:
+public:
     static inline const QString demoUser = QStringLiteral("demo");
     static inline const QString demoPassword = QStringLiteral("lanque2026");
     // A merchant account, which the client refuses to sign in.
