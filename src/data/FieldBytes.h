@@ -10,8 +10,7 @@
 namespace lanque::fieldbytes {
 
 // The bytes of a fixed-size value as a field file holds them: little-endian, no header.
-template <typename T>
-QByteArray encode(T value)
+template <typename T> QByteArray encode(T value)
 {
     static_assert(std::is_arithmetic_v<T>);
     unsigned char bytes[sizeof(T)];
@@ -23,8 +22,7 @@ QByteArray encode(T value)
 
 // The value of a field file's bytes. A file shorter than the type is read as if padded with zero
 // bytes, a longer one by its first bytes.
-template <typename T>
-T decode(const QByteArray& data)
+template <typename T> T decode(const QByteArray& data)
 {
     static_assert(std::is_arithmetic_v<T>);
     unsigned char bytes[sizeof(T)] = {};

@@ -1,22 +1,18 @@
 #include "JsonDocument.h"
 
 #include "data/JsonPath.h"
+#include "data/JsonReader.h"
 #include "data/JsonWriter.h"
 
-#include <QRegularExpression>
-
-#include <algorithm>
 #include <optional>
 
 namespace lanque {
 
 using json::PathStep;
+using json::readJson;
 using json::Value;
 
 namespace {
-
-// Deeper nesting than this is refused: the writer and the merge walk the tree recursively.
-constexpr int kMaxNesting = 512;
 
 // The backslash placeholder of texts set through setText().
 constexpr QChar kBackslashPlaceholder(0x2400);
@@ -24,78 +20,6 @@ constexpr QChar kBackslashPlaceholder(0x2400);
 QString withBackslashes(QString text)
 {
     return text.replace(kBackslashPlaceholder, u'\\');
-}
-
-bool nestingTooDeep(const std::string& text)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNesting)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
-void describe(ScriptError& error, const std::string& utf8, std::size_t byte, int id, const QString& what)
-{
-    // `byte` is the 1-based position of the last character the reader took.
-    const std::size_t at = std::min(byte > 0 ? byte - 1 : 0, utf8.size());
-    const std::size_t lineStart = at == 0 ? 0 : utf8.rfind('\n', at - 1) + 1; // npos + 1 == 0
-    std::size_t lineEnd = utf8.find('\n', lineStart);
-    if (lineEnd == std::string::npos)
-        lineEnd = utf8.size();
-    error.Number = id;
-    error.Source = QStringLiteral("JSON");
-    error.Description = what;
-    error.Line = 1 + static_cast<int>(std::count(utf8.begin(), utf8.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-    error.Column = 1 + static_cast<int>(QString::fromUtf8(utf8.data() + lineStart,
-                                                          static_cast<qsizetype>(at - lineStart)).size());
-    error.Text = QString::fromUtf8(utf8.data() + lineStart, static_cast<qsizetype>(lineEnd - lineStart));
-}
-
-// The reader's message without its prefixes ("[json.exception.parse_error.101] parse error at
-// line 3, column 0: "); the line and column are reported on their own.
-QString readerMessage(const char* what)
-{
-    static const QRegularExpression prefix(
-        QStringLiteral("^\\[[^\\]]*\\]\\s*(parse error( at line \\d+, column \\d+)?: )?"));
-    return QString::fromUtf8(what).remove(prefix);
-}
-
-// Reads a JSON text; nullopt (and `error` filled when given) for one that does not parse.
-std::optional<Value> readJson(const QString& text, ScriptError* error = nullptr)
-{
-    const std::string utf8 = text.toStdString();
-    if (nestingTooDeep(utf8)) {
-        if (error)
-            describe(*error, utf8, 0, 0, QStringLiteral("nesting too deep"));
-        return std::nullopt;
-    }
-    try {
-        return Value::parse(utf8);
-    } catch (const Value::parse_error& e) {
-        if (error)
-            describe(*error, utf8, e.byte, e.id, readerMessage(e.what()));
-    } catch (const Value::exception& e) {
-        if (error)
-            describe(*error, utf8, 0, e.id, readerMessage(e.what()));
-    }
-    return std::nullopt;
 }
 
 // Merges `source` into `target`: an array target gets the elements of an array source appended;
@@ -247,14 +171,20 @@ int JsonDocument::typeOf(const QString& path) const
     if (!v)
         return NoValue;
     switch (v->type()) {
-    case Value::value_t::boolean: return BooleanValue;
+    case Value::value_t::boolean:
+        return BooleanValue;
     case Value::value_t::number_integer:
     case Value::value_t::number_unsigned:
-    case Value::value_t::number_float: return NumberValue;
-    case Value::value_t::object: return ObjectValue;
-    case Value::value_t::array: return ArrayValue;
-    case Value::value_t::string: return TextValue;
-    default: return OtherValue;
+    case Value::value_t::number_float:
+        return NumberValue;
+    case Value::value_t::object:
+        return ObjectValue;
+    case Value::value_t::array:
+        return ArrayValue;
+    case Value::value_t::string:
+        return TextValue;
+    default:
+        return OtherValue;
     }
 }
 

@@ -14,9 +14,9 @@ struct ScriptError {
     QString Description; // what went wrong, in words
     QString HelpFile;
     int HelpContext = 0;
-    QString Text;        // the line of the text where the error lies
-    int Line = 0;        // 1-based
-    int Column = 0;      // 1-based, in characters
+    QString Text;   // the line of the text where the error lies
+    int Line = 0;   // 1-based
+    int Column = 0; // 1-based, in characters
 };
 
 // One JSON value (the document), read and edited by path. A path is member names joined by
@@ -35,7 +35,15 @@ struct ScriptError {
 class JsonDocument {
 public:
     // Type codes of typeOf().
-    enum TypeCode { NoValue = 0, BooleanValue = 1, NumberValue = 2, ObjectValue = 4, ArrayValue = 5, TextValue = 6, OtherValue = -1 };
+    enum TypeCode {
+        NoValue = 0,
+        BooleanValue = 1,
+        NumberValue = 2,
+        ObjectValue = 4,
+        ArrayValue = 5,
+        TextValue = 6,
+        OtherValue = -1
+    };
 
     JsonDocument(); // an empty object
     ~JsonDocument();

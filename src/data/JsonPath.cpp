@@ -56,8 +56,7 @@ std::optional<QString> bracketKey(const QString& path, qsizetype& i)
 }
 
 // Walks the first `count` steps; V is Value or const Value.
-template <typename V>
-V* walk(V& root, const QList<PathStep>& steps, qsizetype count)
+template <typename V> V* walk(V& root, const QList<PathStep>& steps, qsizetype count)
 {
     V* v = &root;
     for (qsizetype s = 0; s < count; ++s) {

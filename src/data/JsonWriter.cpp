@@ -20,14 +20,29 @@ void appendQuoted(QString& out, const QString& text)
     for (QChar qc : text) {
         const char16_t c = qc.unicode();
         switch (c) {
-        case u'"': out.append(u"\\\""); continue;
-        case u'\\': out.append(u"\\\\"); continue;
-        case u'\b': out.append(u"\\b"); continue;
-        case u'\t': out.append(u"\\t"); continue;
-        case u'\n': out.append(u"\\n"); continue;
-        case u'\f': out.append(u"\\f"); continue;
-        case u'\r': out.append(u"\\r"); continue;
-        default: break;
+        case u'"':
+            out.append(u"\\\"");
+            continue;
+        case u'\\':
+            out.append(u"\\\\");
+            continue;
+        case u'\b':
+            out.append(u"\\b");
+            continue;
+        case u'\t':
+            out.append(u"\\t");
+            continue;
+        case u'\n':
+            out.append(u"\\n");
+            continue;
+        case u'\f':
+            out.append(u"\\f");
+            continue;
+        case u'\r':
+            out.append(u"\\r");
+            continue;
+        default:
+            break;
         }
         if (needsUnicodeEscape(c))
             out.append(u"\\u").append(QString::number(c, 16).rightJustified(4, u'0'));
@@ -64,8 +79,12 @@ void write(QString& out, const Value& value)
         out.append(u']');
         return;
     }
-    case Value::value_t::string: appendQuoted(out, textOf(value)); return;
-    case Value::value_t::boolean: out.append(value.get<bool>() ? u"true" : u"false"); return;
+    case Value::value_t::string:
+        appendQuoted(out, textOf(value));
+        return;
+    case Value::value_t::boolean:
+        out.append(value.get<bool>() ? u"true" : u"false");
+        return;
     case Value::value_t::number_integer:
     case Value::value_t::number_unsigned:
     case Value::value_t::number_float: {
@@ -73,7 +92,9 @@ void write(QString& out, const Value& value)
         out.append(std::isfinite(d) ? numberText(d) : QStringLiteral("null"));
         return;
     }
-    default: out.append(u"null"); return;
+    default:
+        out.append(u"null");
+        return;
     }
 }
 
@@ -129,7 +150,8 @@ QString stringify(const Value& value)
 QString plainText(const Value& value)
 {
     switch (value.type()) {
-    case Value::value_t::object: return QStringLiteral("[object Object]");
+    case Value::value_t::object:
+        return QStringLiteral("[object Object]");
     case Value::value_t::array: {
         QString out;
         for (std::size_t i = 0; i < value.size(); ++i) {
@@ -140,22 +162,30 @@ QString plainText(const Value& value)
         }
         return out;
     }
-    case Value::value_t::string: return textOf(value);
-    case Value::value_t::boolean: return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Value::value_t::string:
+        return textOf(value);
+    case Value::value_t::boolean:
+        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
     case Value::value_t::number_integer:
     case Value::value_t::number_unsigned:
-    case Value::value_t::number_float: return numberText(numberOf(value));
-    default: return QStringLiteral("null");
+    case Value::value_t::number_float:
+        return numberText(numberOf(value));
+    default:
+        return QStringLiteral("null");
     }
 }
 
 double numberOf(const Value& value)
 {
     switch (value.type()) {
-    case Value::value_t::number_integer: return static_cast<double>(value.get<std::int64_t>());
-    case Value::value_t::number_unsigned: return static_cast<double>(value.get<std::uint64_t>());
-    case Value::value_t::number_float: return value.get<double>();
-    default: return 0;
+    case Value::value_t::number_integer:
+        return static_cast<double>(value.get<std::int64_t>());
+    case Value::value_t::number_unsigned:
+        return static_cast<double>(value.get<std::uint64_t>());
+    case Value::value_t::number_float:
+        return value.get<double>();
+    default:
+        return 0;
     }
 }
 

@@ -150,7 +150,7 @@ bool isMainlandMobileNumber(QString& number)
     if (gbkLength(number) != kMobileLength)
         return false;
     PatternMatcher matcher;
-    return matcher.execute(kMobilePattern, number) && !number.isEmpty() && matcher.matchText(1) == number;
+    return matcher.execute(kMobilePattern, number) && matcher.matchText(1) == number;
 }
 
 } // namespace lanque

@@ -3,6 +3,7 @@
 #include "core/Gbk.h"
 #include "core/Timing.h"
 #include "data/FieldBytes.h"
+#include "data/FieldFile.h"
 #include "data/RecordChain.h"
 #include "data/StoreLock.h"
 
@@ -10,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
-#include <QThread>
 
 #include <type_traits>
 
@@ -41,29 +40,6 @@ const QString kFieldSuffix = QStringLiteral(".数据");
 bool isFolderName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".") && name != QStringLiteral("..");
-}
-
-// Reads a file, reading it again 1 ms later while it comes back empty (a writer may be at it).
-// A missing file reads as empty.
-bool readRetrying(const QString& path, QByteArray& bytes)
-{
-    for (int attempt = 1; attempt <= RecordStore::kReadAttempts; ++attempt) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            bytes = file.readAll();
-            if (!bytes.isEmpty())
-                return true;
-        }
-        if (attempt < RecordStore::kReadAttempts)
-            QThread::msleep(static_cast<unsigned long>(timing::scaled(RecordStore::kReadRetryMs)));
-    }
-    return false;
-}
-
-bool replaceFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 } // namespace
@@ -192,8 +168,8 @@ bool RecordStore::readBool(const QString& table, const QString& identifier, cons
     return true;
 }
 
-bool RecordStore::readDateTime(const QString& table, const QString& identifier, const QString& field,
-                               QDateTime& value, QString& error) const
+bool RecordStore::readDateTime(const QString& table, const QString& identifier, const QString& field, QDateTime& value,
+                               QString& error) const
 {
     if (!checkOpen(table, error))
         return false;
@@ -267,8 +243,8 @@ bool RecordStore::readByte(const QString& table, const QString& identifier, cons
     return readFixed(table, identifier, field, value, error);
 }
 
-bool RecordStore::readBytes(const QString& table, const QString& identifier, const QString& field,
-                            QByteArray& value, QString& error) const
+bool RecordStore::readBytes(const QString& table, const QString& identifier, const QString& field, QByteArray& value,
+                            QString& error) const
 {
     if (!checkOpen(table, error) || identifier.isEmpty())
         return false;
@@ -285,7 +261,7 @@ bool RecordStore::writeFixed(const QString& table, const QString& identifier, co
         error = kBadIdentifier;
         return false;
     }
-    return writeField(table, identifier, field, fieldbytes::encode(value), Retry::Yield, error);
+    return writeField(table, identifier, field, fieldbytes::encode(value), fieldfile::Retry::Yield, error);
 }
 
 bool RecordStore::writeShort(const QString& table, const QString& identifier, const QString& field, qint16 value,
@@ -318,8 +294,8 @@ bool RecordStore::writeBool(const QString& table, const QString& identifier, con
     return writeFixed(table, identifier, field, qint32(value ? 1 : 0), error);
 }
 
-bool RecordStore::writeText(const QString& table, const QString& identifier, const QString& field,
-                            const QString& value, QString& error) const
+bool RecordStore::writeText(const QString& table, const QString& identifier, const QString& field, const QString& value,
+                            QString& error) const
 {
     if (!checkOpen(table, error))
         return false;
@@ -331,7 +307,7 @@ bool RecordStore::writeText(const QString& table, const QString& identifier, con
         error = kEmptyValue;
         return false;
     }
-    return writeField(table, identifier, field, gbkEncode(value), Retry::Sleep, error);
+    return writeField(table, identifier, field, gbkEncode(value), fieldfile::Retry::Sleep, error);
 }
 
 bool RecordStore::writeBytes(const QString& table, const QString& identifier, const QString& field,
@@ -343,7 +319,7 @@ bool RecordStore::writeBytes(const QString& table, const QString& identifier, co
         error = kEmptyValue;
         return false;
     }
-    return writeField(table, identifier, field, value, Retry::Yield, error);
+    return writeField(table, identifier, field, value, fieldfile::Retry::Yield, error);
 }
 
 bool RecordStore::writeLong(const QString& table, const QString& identifier, const QString& field, qint64 value,
@@ -389,7 +365,7 @@ bool RecordStore::addTo(const QString& table, const QString& identifier, const Q
 
     QMutexLocker lock(&storeLock());
     QByteArray bytes;
-    if (!readRetrying(path, bytes)) {
+    if (!fieldfile::readRetrying(path, bytes)) {
         error = kReadFailed;
         return false;
     }
@@ -399,14 +375,11 @@ bool RecordStore::addTo(const QString& table, const QString& identifier, const Q
                              static_cast<std::make_unsigned_t<T>>(addend));
     else
         sum = fieldbytes::decode<T>(bytes) + addend;
-    const QByteArray encoded = fieldbytes::encode(sum);
-    for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
-        QThread::yieldCurrentThread();
-        if (replaceFile(path, encoded))
-            return true;
+    if (!fieldfile::replaceRetrying(path, fieldbytes::encode(sum), fieldfile::Retry::Yield)) {
+        error = kWriteFailed;
+        return false;
     }
-    error = kWriteFailed;
-    return false;
+    return true;
 }
 
 bool RecordStore::addToDouble(const QString& table, const QString& identifier, const QString& field, double addend,
@@ -460,24 +433,18 @@ QString RecordStore::fieldFile(const QString& table, const QString& identifier, 
 
 void RecordStore::createRecordFolder(const QString& table, const QString& identifier) const
 {
-    // Level by level from the table folder down; the table folder itself must exist already.
-    QString path = databaseFolder() + u'/' + table;
-    const QStringList levels = recordChain(identifier).split(u'/', Qt::SkipEmptyParts);
-    for (const QString& level : levels) {
-        path += u'/' + level;
-        QDir().mkdir(path);
-    }
+    fieldfile::createLevels(databaseFolder() + u'/' + table, recordChain(identifier));
 }
 
-bool RecordStore::readField(const QString& table, const QString& identifier, const QString& field,
-                            QByteArray& bytes, QString& error) const
+bool RecordStore::readField(const QString& table, const QString& identifier, const QString& field, QByteArray& bytes,
+                            QString& error) const
 {
     const QString path = fieldFile(table, identifier, field);
     if (!QFileInfo::exists(path)) {
         error = kMissing;
         return false;
     }
-    if (!readRetrying(path, bytes)) {
+    if (!fieldfile::readRetrying(path, bytes)) {
         error = kReadFailed;
         return false;
     }
@@ -485,20 +452,14 @@ bool RecordStore::readField(const QString& table, const QString& identifier, con
 }
 
 bool RecordStore::writeField(const QString& table, const QString& identifier, const QString& field,
-                             const QByteArray& bytes, Retry retry, QString& error) const
+                             const QByteArray& bytes, fieldfile::Retry retry, QString& error) const
 {
     createRecordFolder(table, identifier);
-    const QString path = fieldFile(table, identifier, field);
-    for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
-        if (retry == Retry::Yield)
-            QThread::yieldCurrentThread();
-        if (replaceFile(path, bytes))
-            return true;
-        if (retry == Retry::Sleep && attempt < kWriteAttempts)
-            QThread::msleep(static_cast<unsigned long>(timing::scaled(kWriteRetryMs)));
+    if (!fieldfile::replaceRetrying(fieldFile(table, identifier, field), bytes, retry)) {
+        error = kWriteFailed;
+        return false;
     }
-    error = kWriteFailed;
-    return false;
+    return true;
 }
 
 } // namespace lanque

@@ -1,4 +1,6 @@
 #pragma once
+#include "data/FieldFile.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -17,10 +19,8 @@ namespace lanque {
 // in the same folder renamed over it), so a reader never sees a half-written value.
 class RecordStore {
 public:
-    static constexpr int kReadAttempts = 100;
-    static constexpr int kReadRetryMs = 1;
-    static constexpr int kWriteAttempts = 99;
-    static constexpr int kWriteRetryMs = 1;
+    static constexpr int kReadAttempts = fieldfile::kReadAttempts;
+    static constexpr int kWriteAttempts = fieldfile::kWriteAttempts;
 
     // Opens the store on base folder + "/" + name and creates that one folder (the base folder
     // must exist). The result is whether the folder was created, so it is false for a database
@@ -78,8 +78,8 @@ public:
     bool writeLong(const QString& table, const QString& identifier, const QString& field, qint64 value,
                    QString& error) const;
     // An invalid date-time is refused like an empty value.
-    bool writeDateTime(const QString& table, const QString& identifier, const QString& field,
-                       const QDateTime& value, QString& error) const;
+    bool writeDateTime(const QString& table, const QString& identifier, const QString& field, const QDateTime& value,
+                       QString& error) const;
     bool writeDouble(const QString& table, const QString& identifier, const QString& field, double value,
                      QString& error) const;
 
@@ -94,8 +94,6 @@ public:
     QString databaseName() const { return m_databaseName; }
 
 private:
-    enum class Retry { Sleep, Yield };
-
     bool checkDatabase(QString& error) const;
     bool checkOpen(const QString& table, QString& error) const;
     QString databaseFolder() const;
@@ -105,7 +103,7 @@ private:
     bool readField(const QString& table, const QString& identifier, const QString& field, QByteArray& bytes,
                    QString& error) const;
     bool writeField(const QString& table, const QString& identifier, const QString& field, const QByteArray& bytes,
-                    Retry retry, QString& error) const;
+                    fieldfile::Retry retry, QString& error) const;
     template <typename T>
     bool readFixed(const QString& table, const QString& identifier, const QString& field, T& value,
                    QString& error) const;
@@ -113,8 +111,7 @@ private:
     bool writeFixed(const QString& table, const QString& identifier, const QString& field, T value,
                     QString& error) const;
     template <typename T>
-    bool addTo(const QString& table, const QString& identifier, const QString& field, T addend,
-               QString& error) const;
+    bool addTo(const QString& table, const QString& identifier, const QString& field, T addend, QString& error) const;
 
     QString m_baseFolder;
     QString m_databaseName;

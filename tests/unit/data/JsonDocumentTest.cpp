@@ -44,8 +44,8 @@ TEST(JsonDocument, CountIsZeroForAnythingButAnArray)
     const struct {
         const char* path;
         int count;
-    } cases[] = {{"o", 0}, {"t", 0}, {"n", 0}, {"z", 0}, {"missing", 0}, {"o.a.b", 0},
-                 {"arr", 3}, {"arr[1]", 2}, {"", 0}, {"[", 0}};
+    } cases[] = {{"o", 0},     {"t", 0},   {"n", 0},      {"z", 0}, {"missing", 0},
+                 {"o.a.b", 0}, {"arr", 3}, {"arr[1]", 2}, {"", 0},  {"[", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(doc.count(q(c.path)), c.count) << c.path;
 }
@@ -143,10 +143,18 @@ TEST(JsonDocument, WritesTextsAndNumbersAsTheScriptWriterDoes)
     const struct {
         double value;
         const char* text;
-    } numbers[] = {{1.5, "1.5"},       {101, "101"},         {-2.5, "-2.5"},           {1e21, "1e+21"},
-                   {1e20, "100000000000000000000"},           {123456789012345680000.0, "123456789012345680000"},
-                   {1e-7, "1e-7"},     {0.000001, "0.000001"}, {1.25e-10, "1.25e-10"}, {-0.0, "0"},
-                   {0.1 + 0.2, "0.30000000000000004"},        {1.7976931348623157e308, "1.7976931348623157e+308"},
+    } numbers[] = {{1.5, "1.5"},
+                   {101, "101"},
+                   {-2.5, "-2.5"},
+                   {1e21, "1e+21"},
+                   {1e20, "100000000000000000000"},
+                   {123456789012345680000.0, "123456789012345680000"},
+                   {1e-7, "1e-7"},
+                   {0.000001, "0.000001"},
+                   {1.25e-10, "1.25e-10"},
+                   {-0.0, "0"},
+                   {0.1 + 0.2, "0.30000000000000004"},
+                   {1.7976931348623157e308, "1.7976931348623157e+308"},
                    {5e-324, "5e-324"}};
     for (const auto& n : numbers)
         EXPECT_EQ(json::numberText(n.value), q(n.text)) << n.text;

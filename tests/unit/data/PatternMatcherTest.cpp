@@ -17,10 +17,10 @@ const QString kProvincePattern = QStringLiteral("province:'(.*?)',");
 
 TEST(MobileNumber, ExactlyTheListedPrefixesQualify)
 {
-    const std::set<int> listed = {130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 145, 146, 147, 148, 149,
-                                  150, 151, 152, 153, 155, 156, 157, 158, 159, 162, 165, 166, 167, 170, 171,
-                                  172, 173, 174, 175, 176, 177, 178, 180, 181, 182, 183, 184, 185, 186, 187,
-                                  188, 189, 190, 191, 192, 193, 195, 196, 197, 198, 199};
+    const std::set<int> listed = {130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 145, 146, 147, 148,
+                                  149, 150, 151, 152, 153, 155, 156, 157, 158, 159, 162, 165, 166, 167,
+                                  170, 171, 172, 173, 174, 175, 176, 177, 178, 180, 181, 182, 183, 184,
+                                  185, 186, 187, 188, 189, 190, 191, 192, 193, 195, 196, 197, 198, 199};
     for (int prefix = 100; prefix <= 199; ++prefix) {
         QString number = QString::number(prefix) + QStringLiteral("12345678");
         EXPECT_EQ(isMainlandMobileNumber(number), listed.count(prefix) == 1) << prefix;
@@ -34,8 +34,8 @@ TEST(MobileNumber, TrimsBlanksIntoTheCallersTextAndRefusesOtherShapes)
     EXPECT_EQ(number, q("13812345678"));
 
     const char* refused[] = {
-        "15,12345678", "16,12345678", "19,12345678", // a comma is no digit
-        "1381234567",  "138123456789", "1381234567a", "",
+        "15,12345678",   "16,12345678",   "19,12345678", // a comma is no digit
+        "1381234567",    "138123456789",  "1381234567a", "",
         "13812345678\n", "\t13812345678", "138 2345678", "１３８12345678",
     };
     for (const char* text : refused) {
@@ -70,7 +70,8 @@ TEST(PatternMatcher, CodePatternFindsTheFirstRunOfDigits)
 
 TEST(PatternMatcher, ProvincePatternGivesItsGroup)
 {
-    const QString reply = q("__GetZoneResult_ = {\n    mts:'1380013',\n    province:'广东',\n    catName:'中国移动'\n}");
+    const QString reply =
+        q("__GetZoneResult_ = {\n    mts:'1380013',\n    province:'广东',\n    catName:'中国移动'\n}");
     PatternMatcher m;
     ASSERT_TRUE(m.execute(kProvincePattern, reply));
     int position = -1;

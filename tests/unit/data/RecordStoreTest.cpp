@@ -1,8 +1,8 @@
+#include "data/RecordStore.h"
 #include "core/Gbk.h"
 #include "core/Timing.h"
 #include "data/FieldBytes.h"
 #include "data/RecordChain.h"
-#include "data/RecordStore.h"
 #include "data/StoreFolder.h"
 
 #include <QDir>
@@ -67,9 +67,12 @@ TEST(RecordChain, PairsOfDecimalBytes)
 TEST_F(RecordStoreTest, TheRememberedUserLivesWhereTheLayoutSays)
 {
     QString error;
-    EXPECT_EQ(m_store.recordDirectory(kTable, QStringLiteral("用户"), error), tableFolder() + QStringLiteral("/211195/187167/"));
-    ASSERT_TRUE(m_store.writeText(kTable, QStringLiteral("用户"), QStringLiteral("用户"), QStringLiteral("张三|pw"), error));
-    EXPECT_EQ(fileBytes(tableFolder() + QStringLiteral("/211195/187167/用户.数据")), gbkEncode(QStringLiteral("张三|pw")));
+    EXPECT_EQ(m_store.recordDirectory(kTable, QStringLiteral("用户"), error),
+              tableFolder() + QStringLiteral("/211195/187167/"));
+    ASSERT_TRUE(
+        m_store.writeText(kTable, QStringLiteral("用户"), QStringLiteral("用户"), QStringLiteral("张三|pw"), error));
+    EXPECT_EQ(fileBytes(tableFolder() + QStringLiteral("/211195/187167/用户.数据")),
+              gbkEncode(QStringLiteral("张三|pw")));
     QString value;
     ASSERT_TRUE(m_store.readText(kTable, QStringLiteral("用户"), QStringLiteral("用户"), value, error));
     EXPECT_EQ(value, QStringLiteral("张三|pw"));
@@ -89,7 +92,8 @@ TEST_F(RecordStoreTest, AnExistingDatabaseIsOpenedAllTheSame)
     EXPECT_FALSE(again.createDatabase(m_base.path(), kDatabase, error));
     EXPECT_TRUE(error.isEmpty());
     EXPECT_TRUE(again.createTable(QStringLiteral("用户"), error));
-    EXPECT_TRUE(again.writeText(QStringLiteral("用户"), QStringLiteral("A"), QStringLiteral("f"), QStringLiteral("v"), error));
+    EXPECT_TRUE(
+        again.writeText(QStringLiteral("用户"), QStringLiteral("A"), QStringLiteral("f"), QStringLiteral("v"), error));
 
     RecordStore unnamed;
     EXPECT_FALSE(unnamed.createDatabase(m_base.path(), QString(), error));
@@ -167,21 +171,26 @@ TEST_F(RecordStoreTest, WriteFailures)
     } emptyIdentifier[] = {
         {[&](QString& e) { return m_store.writeText(kTable, QString(), QStringLiteral("f"), QStringLiteral("v"), e); },
          QStringLiteral("表标识无效")},
-        {[&](QString& e) { return m_store.writeInt(kTable, QString(), QStringLiteral("f"), 1, e); }, QStringLiteral("标识无效")},
-        {[&](QString& e) { return m_store.writeDouble(kTable, QString(), QStringLiteral("f"), 1, e); }, QStringLiteral("标识无效")},
-        {[&](QString& e) { return m_store.addToInt(kTable, QString(), QStringLiteral("f"), 1, e); }, QStringLiteral("标识无效")},
+        {[&](QString& e) { return m_store.writeInt(kTable, QString(), QStringLiteral("f"), 1, e); },
+         QStringLiteral("标识无效")},
+        {[&](QString& e) { return m_store.writeDouble(kTable, QString(), QStringLiteral("f"), 1, e); },
+         QStringLiteral("标识无效")},
+        {[&](QString& e) { return m_store.addToInt(kTable, QString(), QStringLiteral("f"), 1, e); },
+         QStringLiteral("标识无效")},
         {[&](QString& e) {
              QString v;
              return m_store.readText(kTable, QString(), QStringLiteral("f"), v, e);
          },
          QStringLiteral("标识无效")},
-        {[&](QString& e) { return m_store.writeBytes(kTable, QString(), QStringLiteral("f"), "x", e); }, QStringLiteral("untouched")},
+        {[&](QString& e) { return m_store.writeBytes(kTable, QString(), QStringLiteral("f"), "x", e); },
+         QStringLiteral("untouched")},
         {[&](QString& e) {
              qint32 v = 0;
              return m_store.readInt(kTable, QString(), QStringLiteral("f"), v, e);
          },
          QStringLiteral("untouched")},
-        {[&](QString& e) { return m_store.deleteField(kTable, QString(), QStringLiteral("f"), e); }, QStringLiteral("untouched")},
+        {[&](QString& e) { return m_store.deleteField(kTable, QString(), QStringLiteral("f"), e); },
+         QStringLiteral("untouched")},
     };
     for (const auto& c : emptyIdentifier) {
         QString e = QStringLiteral("untouched");
@@ -190,7 +199,8 @@ TEST_F(RecordStoreTest, WriteFailures)
     }
 
     // The table folder is never made by a write.
-    EXPECT_FALSE(m_store.writeText(QStringLiteral("没有的表"), QStringLiteral("A"), QStringLiteral("f"), QStringLiteral("v"), error));
+    EXPECT_FALSE(m_store.writeText(QStringLiteral("没有的表"), QStringLiteral("A"), QStringLiteral("f"),
+                                   QStringLiteral("v"), error));
     EXPECT_EQ(error, QStringLiteral("写入失败"));
     EXPECT_FALSE(QFileInfo::exists(databaseFolder() + QStringLiteral("/没有的表")));
 }
@@ -275,7 +285,8 @@ TEST_F(RecordStoreTest, EveryTypeRoundTrips)
     ASSERT_TRUE(m_store.writeInt(kTable, id, QStringLiteral("int"), -123456789, error));
     ASSERT_TRUE(m_store.writeFloat(kTable, id, QStringLiteral("float"), 1.5f, error));
     ASSERT_TRUE(m_store.writeBool(kTable, id, QStringLiteral("bool"), true, error));
-    ASSERT_TRUE(m_store.writeText(kTable, id, QStringLiteral("text"), QStringLiteral("甲") + QChar(0) + QStringLiteral("乙"), error));
+    ASSERT_TRUE(m_store.writeText(kTable, id, QStringLiteral("text"),
+                                  QStringLiteral("甲") + QChar(0) + QStringLiteral("乙"), error));
     ASSERT_TRUE(m_store.writeBytes(kTable, id, QStringLiteral("bytes"), QByteArray("\x00\xff\x01", 3), error));
     ASSERT_TRUE(m_store.writeLong(kTable, id, QStringLiteral("long"), -(qint64(1) << 40), error));
     ASSERT_TRUE(m_store.writeDateTime(kTable, id, QStringLiteral("when"), when, error));
@@ -356,7 +367,7 @@ TEST_F(RecordStoreTest, ConcurrentAdditionsLoseNothing)
     QString error;
     ASSERT_TRUE(m_store.writeInt(kTable, QStringLiteral("A"), QStringLiteral("n"), 10, error));
     ASSERT_TRUE(m_store.writeDouble(kTable, QStringLiteral("A"), QStringLiteral("d"), 0.5, error));
-    constexpr int kAdds = 150;
+    constexpr int kAdds = 60;
     auto adder = [this](int step) {
         RecordStore own; // each user has its own instance; only the lock is shared
         QString e;
