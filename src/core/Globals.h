@@ -10,6 +10,7 @@ namespace lanque {
 struct App {
     QString clientVersion = QStringLiteral("4.10");
     QString exeFileName;  // the program's own file name, without directory
+    QString programFolder; // the folder the program runs from (where an update unpacks)
     QString storeFolder;  // base folder of the record store (the XDG data folder here)
     QString siteHost;     // the service's web site, host[:port]
     QString regionLookupUrl;

@@ -1,0 +1,106 @@
+#include "LaunchOptions.h"
+
+#include "core/Globals.h"
+#include "data/StoreFolder.h"
+
+#include <QFileInfo>
+#include <lanque/BuildConfig.h>
+
+namespace lanque {
+
+namespace {
+constexpr int MaxPortOffset = 27412; // 38123 is the highest fixed port
+}
+
+std::optional<LaunchOptions> parseLaunchOptions(const QStringList& arguments, QString& error)
+{
+    LaunchOptions options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString name = arguments.at(i);
+        QString value;
+        const qsizetype eq = name.indexOf(QLatin1Char('='));
+        bool inlineValue = false;
+        if (name.startsWith(QStringLiteral("--")) && eq > 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+            inlineValue = true;
+        }
+        if (name == QStringLiteral("--help") || name == QStringLiteral("-h")) {
+            options.help = true;
+            continue;
+        }
+        static const QStringList withValue{QStringLiteral("--hosts"), QStringLiteral("--site-host"),
+                                           QStringLiteral("--port-offset"), QStringLiteral("--region-lookup"),
+                                           QStringLiteral("--update-key")};
+        if (!withValue.contains(name)) {
+            error = QStringLiteral("unknown option: %1").arg(name);
+            return std::nullopt;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= arguments.size()) {
+                error = QStringLiteral("%1 needs a value").arg(name);
+                return std::nullopt;
+            }
+            value = arguments.at(++i);
+        }
+        if (name == QStringLiteral("--hosts")) {
+            QStringList hosts = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            for (QString& h : hosts)
+                h = h.trimmed();
+            if (hosts.isEmpty() || hosts.size() > 2) {
+                error = QStringLiteral("--hosts takes one or two hosts: A,B");
+                return std::nullopt;
+            }
+            if (hosts.size() == 1)
+                hosts << hosts.first();
+            options.hosts = hosts;
+        } else if (name == QStringLiteral("--site-host")) {
+            options.siteHost = value.trimmed();
+        } else if (name == QStringLiteral("--port-offset")) {
+            bool ok = false;
+            const int offset = value.toInt(&ok);
+            if (!ok || offset < 0 || offset > MaxPortOffset) {
+                error = QStringLiteral("--port-offset takes a number from 0 to %1").arg(MaxPortOffset);
+                return std::nullopt;
+            }
+            options.portOffset = offset;
+        } else if (name == QStringLiteral("--region-lookup")) {
+            options.regionLookup = value.trimmed();
+        } else {
+            options.updateKey = value.trimmed();
+        }
+    }
+    return options;
+}
+
+QString launchOptionsHelp()
+{
+    return QStringLiteral(
+        "Usage: lanque-client [options]\n"
+        "\n"
+        "The desktop client of the 岚雀接码 service. Without options the values of the build hold.\n"
+        "\n"
+        "  --hosts A,B            service host candidates (A is tried two times in three)\n"
+        "  --site-host HOST[:PORT] the service's web site\n"
+        "  --port-offset N        added to every fixed service port (0 to 27412)\n"
+        "  --region-lookup URL    the phone-segment lookup; the number goes after ?tel=\n"
+        "  --update-key HEX       Ed25519 public key that signs update packages\n"
+        "  --help                 this text\n");
+}
+
+void configureApp(const LaunchOptions& options, const QString& programFile)
+{
+    App& a = app();
+    a.defaultHosts = options.hosts.value_or(
+        QStringList{QString::fromUtf8(buildconfig::hostA), QString::fromUtf8(buildconfig::hostB)});
+    a.siteHost = options.siteHost.value_or(QString::fromUtf8(buildconfig::siteHost));
+    a.portOffset = options.portOffset.value_or(buildconfig::portOffset);
+    a.regionLookupUrl = options.regionLookup.value_or(QString::fromUtf8(buildconfig::regionLookupUrl));
+    a.updatePublicKey = options.updateKey.value_or(QString::fromUtf8(buildconfig::updatePublicKey));
+    const QFileInfo program(programFile);
+    a.exeFileName = program.fileName();
+    a.programFolder = program.absolutePath();
+    a.storeFolder = defaultStoreFolder();
+}
+
+} // namespace lanque
