@@ -11,6 +11,8 @@ namespace lanque::service {
 // connection end with no byte received; the server's own write afterwards fails quietly
 // (httplib ignores SIGPIPE) and it closes the descriptor as usual. The descriptor cannot be
 // closed or reused meanwhile, because the server closes it only after the handler returns.
+// Looking at other threads' descriptors while they close them is harmless (a failed or
+// unrelated answer never matches both ports), though ThreadSanitizer reports it as a race.
 class ConnectionCloser {
 public:
     // False when no such socket was found (then nothing was done).

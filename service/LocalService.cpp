@@ -73,9 +73,13 @@ public:
 
     void run()
     {
-        m_thread = std::thread([this] { listen_after_bind(); });
-        // stop() only acts on a running server, so start() returns only once it runs.
-        while (!is_running())
+        m_thread = std::thread([this] {
+            listen_after_bind();
+            m_ended = true;
+        });
+        // stop() only acts on a running server, so start() returns only once it runs (or has
+        // already given up).
+        while (!is_running() && !m_ended)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
@@ -96,6 +100,7 @@ private:
     }
 
     int m_basePort;
+    std::atomic<bool> m_ended{false};
     std::thread m_thread;
 };
 
