@@ -9,7 +9,8 @@ namespace lanque::service {
 // the window tests, two accounts.
 class DemoData {
 public:
-    static inline const QString demoUser = QStringLiteral("demo");
+    // The client takes user names of 6 to 16 characters.
+    static inline const QString demoUser = QStringLiteral("demo2026");
     static inline const QString demoPassword = QStringLiteral("lanque2026");
     // A merchant account, which the client refuses to sign in.
     static inline const QString merchantUser = QStringLiteral("merchant01");

@@ -31,7 +31,7 @@ struct LocalServiceOptions {
     QString host = QStringLiteral("127.0.0.1");
     int smsDelayMs = 10000; // negative: an SMS arrives only when a test makes it arrive
     int threadsPerServer = 4;
-    bool seedDemoAccounts = true; // "demo" and the merchant account
+    bool seedDemoAccounts = true; // "demo2026" and the merchant account
 };
 
 // The local service: every server of the service (the sixteen fixed ports, two number, code and

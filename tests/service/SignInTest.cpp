@@ -2,6 +2,8 @@
 
 #include "service/ServicePorts.h"
 
+#include <QRegularExpression>
+
 using namespace lanque;
 using namespace lanque::service;
 
@@ -160,4 +162,18 @@ TEST_F(SignIn, RegistrationCreatesAnAccountThatCanSignIn)
     EXPECT_EQ(fields.at(4), QStringLiteral("你的梦想是什么？"));
     EXPECT_EQ(fields.at(6), QStringLiteral("王五"));
     EXPECT_FALSE(service.state().account(QStringLiteral("wangwu02")).has_value());
+}
+
+TEST_F(SignIn, SeededAccountsPassTheClientsOwnChecks)
+{
+    // The client refuses user names and passwords outside 6 to 16 bytes, and user names with
+    // characters other than digits, letters, "@" and "."; a demo account it cannot send is useless.
+    const QRegularExpression userName(QStringLiteral("\\A[0-9A-Za-z@.]{6,16}\\z"));
+    for (const auto& [user, password] : {std::pair{DemoData::demoUser, DemoData::demoPassword},
+                                         std::pair{DemoData::merchantUser, DemoData::merchantPassword}}) {
+        EXPECT_TRUE(userName.match(user).hasMatch()) << user.toStdString();
+        EXPECT_GE(password.size(), 6);
+        EXPECT_LE(password.size(), 16);
+        EXPECT_EQ(Fields(text(82, QStringLiteral("/sign/"), {}, {user, password})).count(), 15);
+    }
 }
