@@ -2,15 +2,17 @@
 
 #include "ui/main/MainWindow.h"
 
+#include <QPointer>
+
 namespace lanque {
 
 void openMainWindow()
 {
-    static bool opened = false;
-    if (opened)
+    // One main window at a time: whatever closes the notice leads here once.
+    static QPointer<MainWindow> window;
+    if (window)
         return;
-    opened = true;
-    auto* window = new MainWindow;
+    window = new MainWindow;
     window->show();
     window->activateWindow();
 }

@@ -2,7 +2,7 @@
 
 namespace lanque {
 
-// Opens the main window "岚雀平台用户端" (not modal), once in the life of the process.
+// Opens the main window "岚雀平台用户端" (not modal) unless it is already open.
 void openMainWindow();
 
 } // namespace lanque

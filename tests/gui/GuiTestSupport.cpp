@@ -1,0 +1,141 @@
+#include "GuiTestSupport.h"
+
+#include "core/Globals.h"
+#include "data/StoreFolder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMutexLocker>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace lanque::test {
+
+MessageRecorder::MessageRecorder()
+{
+    ui::setMessageBoxHandler([this](QWidget*, const ui::ShownMessage& m) {
+        QMutexLocker lock(&m_mutex);
+        m_messages << m;
+        if (!m_answers.empty()) {
+            const ui::MessageAnswer a = m_answers.front();
+            m_answers.pop_front();
+            return a;
+        }
+        return m.buttons == ui::MessageButtons::YesNo ? ui::MessageAnswer::Yes : ui::MessageAnswer::Ok;
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    ui::setMessageBoxHandler({});
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList out;
+    for (const auto& m : m_messages)
+        out << m.text;
+    return out;
+}
+
+QList<ui::ShownMessage> MessageRecorder::messages() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_messages;
+}
+
+void MessageRecorder::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_messages.clear();
+    m_answers.clear();
+}
+
+void MessageRecorder::answerNext(ui::MessageAnswer answer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_answers.push_back(answer);
+}
+
+service::LocalServiceOptions ClientEnvironment::quietOptions()
+{
+    service::LocalServiceOptions options;
+    options.smsDelayMs = -1; // an SMS arrives only when a test makes it arrive
+    return options;
+}
+
+ClientEnvironment::ClientEnvironment(service::LocalServiceOptions options)
+    : m_service(std::make_unique<service::LocalService>(options))
+{
+    QString error;
+    if (!m_service->start(&error))
+        qFatal("the local service did not start: %s", qPrintable(error));
+    static QTemporaryDir folder; // lives as long as the test program
+    m_programFolder = folder.path();
+    App& a = app();
+    a.defaultHosts = {m_service->host(), m_service->host()};
+    a.siteHost = m_service->siteHost();
+    a.portOffset = m_service->portOffset();
+    a.regionLookupUrl = m_service->regionLookupUrl();
+    a.programFolder = m_programFolder;
+    a.exeFileName = QStringLiteral("lanque-client");
+    a.storeFolder = defaultStoreFolder();
+    resetClient();
+}
+
+ClientEnvironment::~ClientEnvironment()
+{
+    m_service->stop();
+}
+
+void ClientEnvironment::resetClient()
+{
+    currentUser() = CurrentUser{};
+    serverTable() = ServerTable{};
+    m_service->clearRequests();
+    m_service->clearFaults();
+}
+
+QWidget* findWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void whenIdle(std::function<void()> action)
+{
+    QTimer::singleShot(0, qApp, std::move(action));
+}
+
+void whenShown(const QString& windowName, std::function<void(QWidget*)> action, int timeoutMs)
+{
+    auto* poll = new QTimer(qApp);
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, waited, windowName, action, timeoutMs] {
+        QWidget* window = findWindow(windowName);
+        if (!window && waited->elapsed() < timeoutMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete waited;
+        if (window)
+            action(window);
+    });
+    poll->start(10);
+}
+
+void typeText(QWidget* edit, const QString& text)
+{
+    edit->setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(edit, &commit);
+}
+
+} // namespace lanque::test

@@ -1,0 +1,75 @@
+#pragma once
+// What the window tests share: an embedded local service the client is configured for, message
+// boxes recorded and answered, and small helpers to find controls by their names.
+#include "platform/MessageBox.h"
+
+#include "service/LocalService.h"
+
+#include <QApplication>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <deque>
+#include <memory>
+
+namespace lanque::test {
+
+// Records every message box and answers it (OK / the next scripted answer).
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    QStringList texts() const;
+    QList<ui::ShownMessage> messages() const;
+    void clear();
+    void answerNext(ui::MessageAnswer answer);
+
+private:
+    mutable QMutex m_mutex;
+    QList<ui::ShownMessage> m_messages;
+    std::deque<ui::MessageAnswer> m_answers;
+};
+
+// Starts the local service at a free port offset and points the client's application values at
+// it, with a fresh program folder.
+class ClientEnvironment {
+public:
+    explicit ClientEnvironment(service::LocalServiceOptions options = quietOptions());
+    ~ClientEnvironment();
+    service::LocalService& service() { return *m_service; }
+    QString programFolder() const { return m_programFolder; }
+    // Forgets the signed-in user, the addresses and the request log.
+    void resetClient();
+
+    static service::LocalServiceOptions quietOptions();
+
+private:
+    std::unique_ptr<service::LocalService> m_service;
+    QString m_programFolder;
+};
+
+template <class T>
+T* findControl(const QWidget* window, const QString& name)
+{
+    return window ? window->findChild<T*>(name) : nullptr;
+}
+
+// The visible top-level window with that object name (window titles are their names).
+QWidget* findWindow(const QString& name);
+
+// Runs `action` on the next turn of the event loop, for modal windows opened by the code under
+// test: the action finds the window and closes it.
+void whenIdle(std::function<void()> action);
+
+// Runs `action` with the window of that name as soon as it is shown (polled on the event loop,
+// so it also works while the code under test waits in a nested loop or a modal window). Gives up
+// after `timeoutMs`.
+void whenShown(const QString& windowName, std::function<void(QWidget*)> action, int timeoutMs = 10000);
+
+// Types text into an edit box the way a user would, also Chinese text.
+void typeText(QWidget* edit, const QString& text);
+
+} // namespace lanque::test

@@ -1,0 +1,425 @@
+// The sign-in window, registration and notice against the local service.
+#include "GuiTestSupport.h"
+
+#include "app/ApiHelpWindow.h"
+#include "app/Process.h"
+#include "app/RegistrationWindow.h"
+#include "app/SignInWindow.h"
+#include "core/Globals.h"
+#include "core/Timing.h"
+#include "platform/Keyring.h"
+#include "service/DemoData.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace lanque;
+using namespace lanque::test;
+
+namespace {
+const QString DemoUser = service::DemoData::demoUser;
+const QString DemoPassword = service::DemoData::demoPassword;
+} // namespace
+
+class SignInTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ClientEnvironment> env;
+    std::unique_ptr<MessageRecorder> messages;
+    QPointer<SignInWindow> window;
+
+    service::LocalService& service() { return env->service(); }
+
+    // A sign-in window after its start-up, with the boxes set as given.
+    SignInWindow* startWindow()
+    {
+        window = new SignInWindow;
+        if (window->startUp() != SignInWindow::StartResult::Ready)
+            return nullptr;
+        window->show();
+        return window;
+    }
+
+    void setBoxes(const QString& user, const QString& password)
+    {
+        findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->setText(user);
+        findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->setText(password);
+    }
+
+    void clickSignIn() { QTest::mouseClick(findControl<QPushButton>(window, QStringLiteral("按钮1")), Qt::LeftButton); }
+
+    // Closes the notice window when it shows, with its button or its close box.
+    void closeNoticeWhenShown(bool withCloseBox, QString* shownText = nullptr)
+    {
+        whenShown(QStringLiteral("公告"), [withCloseBox, shownText](QWidget* notice) {
+            if (shownText)
+                *shownText = findControl<QPlainTextEdit>(notice, QStringLiteral("编辑框1"))->toPlainText();
+            if (withCloseBox)
+                notice->close();
+            else
+                QTest::mouseClick(findControl<QPushButton>(notice, QStringLiteral("按钮1")), Qt::LeftButton);
+        });
+    }
+
+    int signInRequests() const { return static_cast<int>(env->service().requestsTo("/sign/").size()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        env = std::make_unique<ClientEnvironment>();
+        messages = std::make_unique<MessageRecorder>();
+    }
+
+    void init()
+    {
+        env->resetClient();
+        messages->clear();
+        // Every test starts with nobody remembered.
+        QDir(QDir(app().storeFolder).filePath(QStringLiteral("岚雀用户端设置"))).removeRecursively();
+        ui::keyring::deletePassword(DemoUser);
+    }
+
+    void cleanup()
+    {
+        delete window;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("岚雀平台用户端"))
+                delete w;
+        instanceGuard().release();
+    }
+
+    void cleanupTestCase()
+    {
+        messages.reset();
+        env.reset();
+    }
+
+    void inputChecks_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message"); // empty: the request goes out
+        QTest::addColumn<QString>("sentUser");
+        const QString chars = QStringLiteral("用户名不支持中文或字符");
+        QTest::newRow("blank inside the name") << "de mo12" << "abcdef" << QString() << "demo12";
+        QTest::newRow("underscore before length") << "a_b" << "x" << chars << QString();
+        QTest::newRow("chinese before length") << "用户" << "x" << chars << QString();
+        QTest::newRow("capitals pass") << "DEMO12@a.b" << "abcdef" << QString() << "DEMO12@a.b";
+        QTest::newRow("name of 5") << "abcde" << "abcdef" << "用户名长度少于6位。" << QString();
+        QTest::newRow("password of 5") << "abcdef" << "abcde" << "密码长度少于6位。" << QString();
+        QTest::newRow("six and six pass") << "abcdef" << "abcdef" << QString() << "abcdef";
+        QTest::newRow("sixteen passes") << "abcdefghijklmnop" << "abcdefghijklmnop" << QString()
+                                        << "abcdefghijklmnop";
+        QTest::newRow("password of 17 before the name of 17")
+            << "abcdefghijklmnopq" << "abcdefghijklmnopq" << "密码长度大于16位。" << QString();
+        QTest::newRow("name of 17") << "abcdefghijklmnopq" << "abcdef" << "用户长度大于16位。" << QString();
+        QTest::newRow("three chinese count six") << "abcdef" << "密码好" << QString() << "abcdef";
+        QTest::newRow("nine chinese count eighteen") << "abcdef" << "一二三四五六七八九" << "密码长度大于16位。"
+                                                     << QString();
+    }
+
+    void inputChecks()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(QString, sentUser);
+        QVERIFY(startWindow());
+        service().clearRequests();
+        messages->clear();
+        setBoxes(user, password);
+        clickSignIn();
+        const auto sent = service().requestsTo("/sign/");
+        if (message.isEmpty()) {
+            QCOMPARE(sent.size(), size_t(1));
+            QCOMPARE(sent.front().value(QStringLiteral("username")), sentUser);
+            QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), sentUser);
+        } else {
+            QCOMPARE(messages->texts(), QStringList{message});
+            QCOMPARE(messages->messages().front().icon, ui::MessageIcon::Question);
+            QVERIFY(sent.empty());
+        }
+    }
+
+    void replyOfTenFieldsIsShownAndFillsNothing()
+    {
+        QVERIFY(startWindow());
+        const QString reply = QStringLiteral("1|2|3|4|5|6|7|8|9|10");
+        service().setReply("/sign/", reply);
+        setBoxes(DemoUser, DemoPassword);
+        clickSignIn();
+        QCOMPARE(messages->texts(), QStringList{reply});
+        QVERIFY(currentUser().userName.isEmpty());
+        QVERIFY(currentUser().balance.isEmpty());
+    }
+
+    void wrongPasswordShowsTheServiceText()
+    {
+        QVERIFY(startWindow());
+        setBoxes(DemoUser, QStringLiteral("wrong-pass"));
+        clickSignIn();
+        QCOMPARE(messages->texts().size(), 1);
+        QVERIFY(!messages->texts().front().isEmpty());
+        QVERIFY(!messages->texts().front().contains(QLatin1Char('|')));
+        QVERIFY(findWindow(QStringLiteral("公告")) == nullptr);
+    }
+
+    void merchantIsRefusedAndNothingRemembered()
+    {
+        QVERIFY(startWindow());
+        setBoxes(service::DemoData::merchantUser, service::DemoData::merchantPassword);
+        clickSignIn();
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("商户帐号禁止登录客户端")});
+        QCOMPARE(currentUser().userName, service::DemoData::merchantUser); // filled before the refusal
+        QVERIFY(window->isVisible());
+        delete window;
+        // The next start remembers nobody.
+        QVERIFY(startWindow());
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(),
+                 QString());
+    }
+
+    void signInFillsTheUserTheServersAndTheNextStart()
+    {
+        QVERIFY(startWindow());
+        setBoxes(DemoUser, DemoPassword);
+        QString noticeShown;
+        closeNoticeWhenShown(false, &noticeShown);
+        clickSignIn();
+        QVERIFY2(messages->texts().isEmpty(), qPrintable(messages->texts().join(QLatin1Char('\n'))));
+        QCOMPARE(currentUser().userName, DemoUser);
+        QCOMPARE(currentUser().password, DemoPassword);
+        QCOMPARE(currentUser().balance, QStringLiteral("100.00"));
+        QVERIFY(!currentUser().serviceQq.isEmpty());
+        const ServerTable& t = serverTable();
+        const QString host = service().host();
+        QVERIFY(t.numberServer.startsWith(host + QLatin1Char(':')));
+        QCOMPARE(t.numberPorts.size(), 2);
+        QVERIFY(t.numberPorts.contains(t.numberServer.section(QLatin1Char(':'), 1)));
+        QCOMPARE(t.codePorts.size(), 2);
+        QCOMPARE(t.accountPorts.size(), 2);
+        QCOMPARE(t.addr83, service().address(83));
+        QCOMPARE(noticeShown.count(QLatin1Char('\n')) + 1, 3); // the demo notice has three lines
+        // The main window follows the notice and destroys the sign-in window when activated.
+        QTRY_VERIFY(findWindow(QStringLiteral("岚雀平台用户端")));
+        QTRY_VERIFY(window.isNull());
+
+        // The next start fills both boxes.
+        instanceGuard().release();
+        QVERIFY(startWindow());
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), DemoUser);
+        // The password comes back from the secret store where there is one (CI runs one); without
+        // one only the user name is remembered.
+        const bool secretStore = ui::keyring::readPassword(DemoUser).has_value();
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(),
+                 secretStore ? DemoPassword : QString());
+        // The password never reaches the store's files.
+        QDir store(app().storeFolder);
+        QVERIFY(store.exists(QStringLiteral("岚雀用户端设置")));
+        QProcess grep;
+        grep.start(QStringLiteral("grep"), {QStringLiteral("-r"), QStringLiteral("-l"), DemoPassword,
+                                            store.filePath(QStringLiteral("岚雀用户端设置"))});
+        QVERIFY(grep.waitForFinished());
+        QCOMPARE(grep.readAllStandardOutput(), QByteArray());
+    }
+
+    void closingTheNoticeWithItsCloseBoxOpensTheMainWindow()
+    {
+        QVERIFY(startWindow());
+        setBoxes(DemoUser, DemoPassword);
+        closeNoticeWhenShown(true);
+        clickSignIn();
+        QTRY_VERIFY(findWindow(QStringLiteral("岚雀平台用户端")));
+    }
+
+    void probeWithEmptyCredentialsChangesNothing()
+    {
+        // Nothing remembered: the store's value is absent for a fresh data folder.
+        QVERIFY(startWindow());
+        const auto probes = service().requestsTo("/sign/");
+        QCOMPARE(probes.size(), size_t(1));
+        QCOMPARE(probes.front().value(QStringLiteral("username")), QString());
+        QVERIFY(serverTable().numberServer.isEmpty());
+        QVERIFY(serverTable().numberPorts.isEmpty());
+        QCOMPARE(serverTable().addr82, service().address(82)); // the fixed addresses are formed
+        QCOMPARE(service().requestsTo("/XL/").size(), size_t(1));
+    }
+
+    void backupAddress()
+    {
+        QVERIFY(startWindow());
+        service().clearRequests();
+        auto* box = findControl<QCheckBox>(window, QStringLiteral("选择框1"));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->isChecked());
+        QCOMPARE(service().requestsTo("/xxb/xl.txt").size(), size_t(1));
+        QCOMPARE(serverTable().host, service().host());
+        QCOMPARE(service().requestsTo("/sign/").size(), size_t(1));
+        // Unticking sends nothing.
+        service().clearRequests();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(!box->isChecked());
+        QVERIFY(service().requests().empty());
+    }
+
+    void forgotPasswordNamesTheServiceQq()
+    {
+        QVERIFY(startWindow());
+        currentUser().serviceQq = QStringLiteral("800123");
+        QTest::mouseClick(findControl<QWidget>(window, QStringLiteral("透明标签4")), Qt::LeftButton);
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("为保障用户资金安全!请联系客服QQ: 800123")});
+        QCOMPARE(messages->messages().front().title, QStringLiteral("安全提示"));
+    }
+
+    void windowKeepsTickingWhileARequestWaits()
+    {
+        QVERIFY(startWindow());
+        service().answerNothing("/sign/", 1200);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        ticker.start(50);
+        // The ".gx" file beside the program goes while the request waits.
+        const QString gx = QDir(app().programFolder).filePath(QStringLiteral("lanque-client.gx"));
+        QTimer::singleShot(300, this, [gx] {
+            QFile f(gx);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        });
+        bool gxSeenGone = false;
+        QTimer::singleShot(800, this, [gx, &gxSeenGone] { gxSeenGone = !QFile::exists(gx); });
+        setBoxes(DemoUser, DemoPassword);
+        clickSignIn();
+        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+        QVERIFY(gxSeenGone);
+        QCOMPARE(messages->texts(), QStringList{QString()}); // no reply: an empty message
+    }
+
+    void secondCopyEndsSilentlyBeforeAnyRequest()
+    {
+        QVERIFY(startWindow()); // holds the guard
+        service().clearRequests();
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(LANQUE_CLIENT_BINARY),
+                     {QStringLiteral("--hosts"), service().host(), QStringLiteral("--site-host"), service().siteHost(),
+                      QStringLiteral("--port-offset"), QString::number(service().portOffset())});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(service().requests().empty());
+    }
+
+    void registration_data()
+    {
+        QTest::addColumn<QStringList>("boxes"); // user, password, confirmation, QQ, name, alipay, answer
+        QTest::addColumn<QString>("message");
+        const QStringList good{QStringLiteral("newuser1"), QStringLiteral("secret1"), QStringLiteral("secret1"),
+                               QStringLiteral("12345"), QStringLiteral("王五"), QStringLiteral("w@x.cn"),
+                               QStringLiteral("蓝色")};
+        auto with = [&good](int i, const QString& v) {
+            QStringList b = good;
+            b[i] = v;
+            return b;
+        };
+        QTest::newRow("chinese name") << with(0, QStringLiteral("新用户abc")) << QStringLiteral("注册不支持中文或字符");
+        QTest::newRow("name of 5") << with(0, QStringLiteral("abcde")) << QStringLiteral("用户名长度必须大于6位。");
+        QTest::newRow("password of 5") << with(1, QStringLiteral("abcde")) << QStringLiteral("密码长度必须大于6位。");
+        QTest::newRow("confirmation of 5") << with(2, QStringLiteral("abcde"))
+                                           << QStringLiteral("确认密码长度必须大于6位。");
+        QTest::newRow("mismatch") << with(2, QStringLiteral("secret2")) << QStringLiteral("密码与确认密码不一致。");
+        QTest::newRow("answer of 2") << with(6, QStringLiteral("ab")) << QStringLiteral("安全答案必须大于3位。");
+        QTest::newRow("name of 17") << with(0, QStringLiteral("abcdefghijklmnopq"))
+                                    << QStringLiteral("用户长度大于16位。");
+        QTest::newRow("qq of 4") << with(3, QStringLiteral("1234")) << QStringLiteral("QQ号位数必须大于6位");
+        QTest::newRow("no holder") << with(4, QString()) << QStringLiteral("请输入支付宝姓名[用于开发者提现]");
+        QTest::newRow("no alipay") << with(5, QStringLiteral(" ")) << QStringLiteral("请输入支付宝账号[用于开发者提现]");
+        QTest::newRow("registered") << good << QStringLiteral("注册成功");
+    }
+
+    void registration()
+    {
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, message);
+        QVERIFY(startWindow());
+        service().clearRequests();
+        auto* user = findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"));
+        auto* password = findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"));
+        user->clear();
+        password->clear();
+        RegistrationWindow dialog(user, password, window);
+        const QStringList names{QStringLiteral("编辑框_用户名"), QStringLiteral("编辑框_密码"),
+                                QStringLiteral("编辑框_确认密码"), QStringLiteral("编辑框_联系QQ"),
+                                QStringLiteral("编辑框_真实姓名"), QStringLiteral("编辑框_支付宝"),
+                                QStringLiteral("编辑框_安全答案")};
+        for (int i = 0; i < names.size(); ++i)
+            findControl<QLineEdit>(&dialog, names[i])->setText(boxes[i]);
+        dialog.show();
+        QTest::mouseClick(findControl<QPushButton>(&dialog, QStringLiteral("按钮_注册")), Qt::LeftButton);
+        QCOMPARE(messages->texts(), QStringList{message});
+        const auto sent = service().requestsTo("/ZC/");
+        if (message != QStringLiteral("注册成功")) {
+            QVERIFY(sent.empty());
+            QVERIFY(dialog.result() != QDialog::Accepted);
+            return;
+        }
+        QCOMPARE(sent.size(), size_t(1));
+        QCOMPARE(sent.front().keysText(),
+                 QStringLiteral("username=newuser1&password=secret1&password1=secret1&QQ=12345&Fullname=王五"
+                                "&account=w@x.cn&Referee=&problem=&Answer=蓝色&type=1"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(user->text(), QStringLiteral("newuser1"));
+        QCOMPARE(password->text(), QStringLiteral("secret1"));
+    }
+
+    void registrationReplyMustBeExact()
+    {
+        QVERIFY(startWindow());
+        service().setReply("/ZC/", QStringLiteral("注册成功\r\n"));
+        RegistrationWindow dialog(nullptr, nullptr, window);
+        const QStringList values{QStringLiteral("another1"), QStringLiteral("secret1"), QStringLiteral("secret1"),
+                                 QStringLiteral("12345"), QStringLiteral("王五"), QStringLiteral("w@x.cn"),
+                                 QStringLiteral("blue")};
+        const QStringList names{QStringLiteral("编辑框_用户名"), QStringLiteral("编辑框_密码"),
+                                QStringLiteral("编辑框_确认密码"), QStringLiteral("编辑框_联系QQ"),
+                                QStringLiteral("编辑框_真实姓名"), QStringLiteral("编辑框_支付宝"),
+                                QStringLiteral("编辑框_安全答案")};
+        for (int i = 0; i < names.size(); ++i)
+            findControl<QLineEdit>(&dialog, names[i])->setText(values[i]);
+        findControl<QComboBox>(&dialog, QStringLiteral("组合框_安全问题"))->setCurrentIndex(1);
+        dialog.show();
+        QTest::mouseClick(findControl<QPushButton>(&dialog, QStringLiteral("按钮_注册")), Qt::LeftButton);
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("注册成功\r\n")});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(service().requestsTo("/ZC/").front().value(QStringLiteral("problem")),
+                 QStringLiteral("你喜欢的颜色？"));
+    }
+
+    void interfaceHelpShowsTheSiteText()
+    {
+        auto* help = new ApiHelpWindow;
+        help->show();
+        help->load();
+        const QString shown = findControl<QPlainTextEdit>(help, QStringLiteral("编辑框1"))->toPlainText();
+        QString expected = service().state().site().apiText;
+        QCOMPARE(shown, expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QVERIFY(!shown.isEmpty());
+        delete help;
+    }
+};
+
+QTEST_MAIN(SignInTest)
+#include "SignInTest.moc"
