@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Download.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -7,20 +9,48 @@ class QTimer;
 
 namespace lanque {
 
-// The update window "用户端更新": downloads the update package from the web site, checks its
-// signature, unpacks it into the program's folder and starts the new program.
+// The update window "用户端更新": downloads the update package from the web site, accepts it
+// only with a valid signature, unpacks it into the program's folder, releases the single-instance
+// claim, starts the new program and closes (which ends this process). When anything fails
+// nothing is unpacked or started, and the window tells the user to fetch the client from the
+// web site.
 class UpdateWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     static inline const QString PackageName = QStringLiteral("xjkhd.zip");
+    static inline const QString SignatureName = QStringLiteral("xjkhd.zip.sig");
+    static constexpr int ProgressPeriodMs = 100;
+    static constexpr int PauseBeforeRestartMs = 2000;
+    // The progress bar counts tenths of the package.
+    static constexpr int ProgressSteps = 10;
+    static constexpr qint64 MaxPackageBytes = qint64(256) * 1024 * 1024;
 
     explicit UpdateWindow(QWidget* parent = nullptr);
     ~UpdateWindow() override;
 
-private:
+    // The status texts, each naming the web site.
+    static QString downloadingText();
+    static QString finishingText();
+    static QString downloadFailedText();
+    static QString signatureRefusedText();
+    static QString unpackRefusedText();
+
+  private:
+    void showProgress();
+    void downloadFinished(bool ok);
+    // The package's signature from the web site; empty when it cannot be fetched.
+    QByteArray fetchSignature() const;
+    bool packageIsSigned(const QString& packageFile, const QByteArray& signature) const;
+    void giveUp(const QString& text);
+    void restart();
+
+    QString m_folder;
+    QString m_packageFile;
+    qint64 m_totalSize = 0;
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer* m_progressTimer = nullptr;
+    ui::Download m_download;
 };
 
 } // namespace lanque

@@ -1,0 +1,263 @@
+// The update path of the start: an announced other version downloads the package, checks its
+// signature, unpacks it into the program's folder and starts the new program; every refusal
+// leaves the folder untouched.
+#include "app/Process.h"
+#include "app/SignInWindow.h"
+#include "app/UpdateWindow.h"
+#include "app/VersionCheck.h"
+#include "core/Globals.h"
+#include "core/Timing.h"
+#include "platform/MessageBox.h"
+#include "platform/SingleInstanceGuard.h"
+#include "service/LocalService.h"
+#include "service/ZipBuilder.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace lanque;
+
+namespace {
+
+constexpr int WindowDeadlineMs = 30000;
+const QString ProgramName = QStringLiteral("lanque-client");
+
+// What the test saw of the update window while the version check ran.
+struct Watched {
+    bool sawWindow = false;
+    bool timedOut = false;
+    QStringList statuses; // every status text shown, in order (repeats once)
+    int highestProgress = 0;
+};
+
+QDialog* updateWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("用户端更新") && w->isVisible())
+            return qobject_cast<QDialog*>(w);
+    return nullptr;
+}
+
+} // namespace
+
+class UpdateTest : public QObject {
+    Q_OBJECT
+
+  private:
+    service::LocalService m_service;
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_folder;
+    QStringList m_messages;
+
+    QString marker() const { return QDir(m_folder).filePath(QStringLiteral("marker")); }
+    QString outsideFile() const { return m_root->filePath(QStringLiteral("escaped")); }
+
+    // The new client: a script that tells, in a marker file beside it, whether it could claim
+    // the single-instance name the moment it started.
+    QByteArray newProgram() const
+    {
+        return QStringLiteral("#!/bin/sh\n"
+                              "if flock -n '%1' true; then r=claimed; else r=refused; fi\n"
+                              "echo $r > \"$(dirname \"$0\")/marker\"\n")
+            .arg(ui::SingleInstanceGuard::lockFilePath(InstanceName))
+            .toUtf8();
+    }
+
+    QByteArray goodPackage() const
+    {
+        return service::ZipBuilder()
+            .add(ProgramName.toUtf8(), newProgram(), true)
+            .add("data/readme.txt", "4.11")
+            .build();
+    }
+
+    // Runs `start` (which opens the modal update window) while watching the window; the test
+    // closes it once `closeWhen` holds for its status text, or at the deadline.
+    template <class F> auto watching(F start, Watched& watched, std::function<bool(const QString&)> closeWhen = {})
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            QDialog* window = updateWindow();
+            if (!window)
+                return;
+            watched.sawWindow = true;
+            const QString status = window->findChild<QLabel*>(QStringLiteral("透明标签3"))->text();
+            if (!status.isEmpty() && (watched.statuses.isEmpty() || watched.statuses.back() != status))
+                watched.statuses << status;
+            watched.highestProgress =
+                std::max(watched.highestProgress, window->findChild<QProgressBar*>(QStringLiteral("进度条1"))->value());
+            if (closeWhen && closeWhen(status)) {
+                window->reject();
+            } else if (clock.elapsed() > WindowDeadlineMs) {
+                watched.timedOut = true;
+                window->reject();
+            }
+        });
+        poll.start();
+        return start();
+    }
+
+    // Nothing of the package reached the disk, nothing was started, nothing escaped.
+    void verifyUntouched()
+    {
+        QVERIFY(!QFile::exists(QDir(m_folder).filePath(ProgramName)));
+        QVERIFY(!QFile::exists(QDir(m_folder).filePath(QStringLiteral("data"))));
+        QVERIFY(!QFile::exists(QDir(m_folder).filePath(UpdateWindow::PackageName)));
+        QVERIFY(!QFile::exists(QDir(m_folder).filePath(UpdateWindow::PackageName + QStringLiteral(".part"))));
+        QVERIFY(!QFile::exists(outsideFile()));
+        QVERIFY(!QFile::exists(marker()));
+        QVERIFY(instanceGuard().held()); // never let go: no new program was started
+    }
+
+  private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_service.start(&error), qPrintable(error));
+        timing::setSpeedUp(10);
+        ui::setMessageBoxHandler([this](QWidget*, const ui::ShownMessage& m) {
+            m_messages << m.text;
+            return ui::MessageAnswer::Ok;
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        ui::setMessageBoxHandler({});
+        m_service.stop();
+    }
+
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        m_folder = m_root->filePath(QStringLiteral("program"));
+        QVERIFY(QDir().mkpath(m_folder));
+        App& a = app();
+        a.siteHost = m_service.siteHost();
+        a.defaultHosts = {m_service.host(), m_service.host()};
+        a.portOffset = m_service.portOffset();
+        a.programFolder = m_folder;
+        a.exeFileName = ProgramName;
+        a.storeFolder = m_root->filePath(QStringLiteral("store"));
+        a.updatePublicKey = QString::fromLatin1(m_service.state().updatePublicKey().toHex());
+        m_service.state().setAnnouncedVersion(QStringLiteral("4.11"));
+        m_service.state().setUpdatePackage(goodPackage());
+        m_service.clearFaults();
+        m_service.clearRequests();
+        m_messages.clear();
+    }
+
+    void cleanup() { instanceGuard().release(); }
+
+    void otherVersionUpdatesAndStartsTheNewProgram()
+    {
+        // The whole start of the client: the sign-in window claims the name, finds the other
+        // version, and the update window takes over.
+        QPointer<SignInWindow> signIn = new SignInWindow;
+        // Slow enough for the progress timer to tick while the package is on its way, and for
+        // the finishing text to stand while the signature comes.
+        m_service.delayReply("/xjkhd.zip", 400);
+        m_service.delayReply("/xjkhd.zip.sig", 200);
+        Watched watched;
+        const auto result = watching([&] { return signIn->startUp(); }, watched);
+        QCOMPARE(result, SignInWindow::StartResult::Updating);
+        QVERIFY(watched.sawWindow);
+        QVERIFY(!watched.timedOut); // the window closed itself
+        QVERIFY(!updateWindow());
+        QTRY_VERIFY(!signIn);
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker()), 10000);
+        QFile started(marker());
+        QVERIFY(started.open(QIODevice::ReadOnly));
+        QCOMPARE(started.readAll().trimmed(), QByteArray("claimed"));
+        QVERIFY(!instanceGuard().held());
+
+        const QDir folder(m_folder);
+        QFile readme(folder.filePath(QStringLiteral("data/readme.txt")));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        QCOMPARE(readme.readAll(), QByteArray("4.11"));
+        QVERIFY(!folder.exists(UpdateWindow::PackageName));
+        QVERIFY(!folder.exists(UpdateWindow::PackageName + QStringLiteral(".part")));
+
+        QVERIFY(m_service.requestsTo("/XL/").empty());
+        QVERIFY(m_service.requestsTo("/sign/").empty());
+        QCOMPARE(m_service.requestsTo("/xjkhd.zip").size(), size_t(1));
+        QCOMPARE(m_service.requestsTo("/xjkhd.zip.sig").size(), size_t(1));
+        const QStringList expected{UpdateWindow::downloadingText(), UpdateWindow::finishingText(),
+                                   QStringLiteral("更新完成")};
+        QCOMPARE(watched.statuses, expected);
+        QCOMPARE(watched.highestProgress, UpdateWindow::ProgressSteps);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
+    }
+
+    void refusedPackageIsNeverUnpacked_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("expectedStatus");
+        QTest::newRow("altered signature") << "altered" << UpdateWindow::signatureRefusedText();
+        QTest::newRow("no signature on the site") << "missing" << UpdateWindow::signatureRefusedText();
+        QTest::newRow("signed by another key") << "other key" << UpdateWindow::signatureRefusedText();
+        QTest::newRow("no key configured") << "no key" << UpdateWindow::signatureRefusedText();
+        QTest::newRow("entry leading out of the folder") << "escape" << UpdateWindow::unpackRefusedText();
+        QTest::newRow("download broken off") << "download" << UpdateWindow::downloadFailedText();
+    }
+
+    void refusedPackageIsNeverUnpacked()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, expectedStatus);
+        service::ServiceState& state = m_service.state();
+        if (failure == QStringLiteral("altered")) {
+            QByteArray signature = state.site().updateSignature;
+            signature[0] = static_cast<char>(signature[0] ^ 0x40);
+            state.setUpdateSignature(signature);
+        } else if (failure == QStringLiteral("missing")) {
+            state.setUpdateSignature({});
+        } else if (failure == QStringLiteral("other key")) {
+            QVERIFY(state.setSigningSeed(QByteArray(32, '\x11')));
+        } else if (failure == QStringLiteral("no key")) {
+            app().updatePublicKey.clear();
+        } else if (failure == QStringLiteral("escape")) {
+            // Validly signed, but one entry would land beside the program's folder.
+            state.setUpdatePackage(service::ZipBuilder()
+                                       .add(ProgramName.toUtf8(), newProgram(), true)
+                                       .add("../escaped", "outside", true)
+                                       .build());
+        } else {
+            m_service.cutOffReply("/xjkhd.zip");
+        }
+        QVERIFY(instanceGuard().claim(InstanceName));
+
+        Watched watched;
+        const bool updating =
+            watching([] { return runVersionCheck(); }, watched, [&](const QString& s) { return s == expectedStatus; });
+        QVERIFY(updating);
+        QVERIFY(!watched.timedOut);
+        QVERIFY(!watched.statuses.isEmpty());
+        QCOMPARE(watched.statuses.back(), expectedStatus);
+        // The user is sent to the web site, by name.
+        QVERIFY(expectedStatus.contains(QStringLiteral("官网下载")));
+        QVERIFY(expectedStatus.contains(m_service.siteHost()));
+        verifyUntouched();
+        QVERIFY(m_messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(UpdateTest)
+#include "UpdateTest.moc"
