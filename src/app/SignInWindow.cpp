@@ -74,6 +74,9 @@ SignInWindow::SignInWindow(QWidget* parent) : QWidget(parent)
     m_gxTimer->setObjectName(QStringLiteral("时钟1"));
     connect(m_gxTimer, &QTimer::timeout, this, &SignInWindow::deleteGxFile);
     connect(m_signIn, &QPushButton::clicked, this, &SignInWindow::signIn);
+    // Enter in the name box goes on to the password; Enter there signs in.
+    connect(m_userName, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
+    connect(m_password, &QLineEdit::returnPressed, m_signIn, &QPushButton::click);
     connect(m_backup, &QCheckBox::clicked, this, &SignInWindow::backupAddressClicked);
     connect(m_forgot, &ui::ClickLabel::pressed, this, &SignInWindow::forgotPassword);
     connect(m_register, &ui::ClickLabel::pressed, this, &SignInWindow::openRegistration);
