@@ -4,10 +4,7 @@ namespace lanque::service {
 
 QString LoggedRequest::value(const QString& key) const
 {
-    for (const auto& [k, v] : keys)
-        if (k == key)
-            return v;
-    return {};
+    return keyValue(keys, key);
 }
 
 QString LoggedRequest::keysText() const

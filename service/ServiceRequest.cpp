@@ -4,18 +4,12 @@ namespace lanque::service {
 
 QString ServiceRequest::value(const QString& key) const
 {
-    for (const auto& [k, v] : keys)
-        if (k == key)
-            return v;
-    return {};
+    return keyValue(keys, key);
 }
 
 bool ServiceRequest::has(const QString& key) const
 {
-    for (const auto& entry : keys)
-        if (entry.first == key)
-            return true;
-    return false;
+    return hasKey(keys, key);
 }
 
 } // namespace lanque::service

@@ -2,6 +2,22 @@
 
 namespace lanque {
 
+QString keyValue(const RequestKeys& keys, const QString& key)
+{
+    for (const auto& [k, v] : keys)
+        if (k == key)
+            return v;
+    return {};
+}
+
+bool hasKey(const RequestKeys& keys, const QString& key)
+{
+    for (const auto& entry : keys)
+        if (entry.first == key)
+            return true;
+    return false;
+}
+
 QString encodeRequestValue(const QString& value)
 {
     static const char hex[] = "0123456789ABCDEF";

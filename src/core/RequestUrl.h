@@ -9,6 +9,10 @@ namespace lanque {
 // sent ("&ss=").
 using RequestKeys = QList<QPair<QString, QString>>;
 
+// The value of the first key of that name; "" when the keys do not hold it.
+QString keyValue(const RequestKeys& keys, const QString& key);
+bool hasKey(const RequestKeys& keys, const QString& key);
+
 struct Credentials {
     QString userName;
     QString password;
