@@ -31,8 +31,13 @@ struct HandOver {
 // because the context is gone) releases the waiting worker.
 struct ReleaseOnDestroy {
     std::shared_ptr<HandOver> handOver;
+    ReleaseOnDestroy() = default;
+    ReleaseOnDestroy(const ReleaseOnDestroy&) = delete;
+    ReleaseOnDestroy& operator=(const ReleaseOnDestroy&) = delete;
     ~ReleaseOnDestroy()
     {
+        if (!handOver)
+            return;
         std::lock_guard lock(handOver->mutex);
         handOver->finished = true;
         handOver->done.notify_all();
@@ -73,7 +78,8 @@ bool runBlockingOnWindowThread(QObject* context, std::function<void()> work)
     if (currentStopRequested())
         return false;
     auto handOver = std::make_shared<HandOver>();
-    auto release = std::make_shared<ReleaseOnDestroy>(ReleaseOnDestroy{handOver});
+    auto release = std::make_shared<ReleaseOnDestroy>();
+    release->handOver = handOver;
     const bool posted = QMetaObject::invokeMethod(
         context,
         [work = std::move(work), release, handOver]() {
