@@ -2,13 +2,17 @@
 
 #include "core/Globals.h"
 #include "data/StoreFolder.h"
+#include "service/DemoData.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMutexLocker>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace lanque::test {
@@ -136,6 +140,68 @@ void typeText(QWidget* edit, const QString& text)
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QCoreApplication::sendEvent(edit, &commit);
+}
+
+} // namespace lanque::test
+
+namespace lanque::test {
+
+void signInDirectly(service::LocalService& service)
+{
+    CurrentUser& user = currentUser();
+    user = CurrentUser{};
+    user.userName = service::DemoData::demoUser;
+    user.password = service::DemoData::demoPassword;
+    user.balance = QStringLiteral("100.00");
+    user.withdrawable = QStringLiteral("12.50");
+    user.serviceQq = service.state().site().serviceQq;
+    ServerTable& table = serverTable();
+    table = ServerTable{};
+    table.host = service.host();
+    table.formFixedAddresses(service.portOffset());
+    const auto ports = [&service](int first, int second) {
+        return QStringList{QString::number(service.port(first)), QString::number(service.port(second))};
+    };
+    table.numberPorts = ports(8001, 8002);
+    table.codePorts = ports(8101, 8102);
+    table.accountPorts = ports(8201, 8202);
+    table.numberServer = service.address(8001);
+    table.codeServer = service.address(8101);
+    table.accountServer = service.address(8201);
+}
+
+} // namespace lanque::test
+
+namespace lanque::test {
+
+void whenPopup(const QString& itemText, QString* shownMenu, int timeoutMs)
+{
+    auto* poll = new QTimer(qApp);
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, waited, itemText, shownMenu, timeoutMs] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu && waited->elapsed() < timeoutMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete waited;
+        if (!menu)
+            return;
+        if (shownMenu)
+            *shownMenu = menu->objectName();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == itemText)
+                chosen = action;
+        if (!chosen) {
+            menu->close();
+            return;
+        }
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    poll->start(10);
 }
 
 } // namespace lanque::test

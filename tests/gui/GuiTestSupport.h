@@ -73,3 +73,23 @@ void whenShown(const QString& windowName, std::function<void(QWidget*)> action, 
 void typeText(QWidget* edit, const QString& text);
 
 } // namespace lanque::test
+
+namespace lanque::test {
+
+// A signed-in client without the sign-in window: the demo user's values in CurrentUser, and
+// ServerTable pointing at the service with the first number, code and account server chosen and
+// both ports of each in the port lists.
+void signInDirectly(service::LocalService& service);
+
+} // namespace lanque::test
+
+class QMenu;
+
+namespace lanque::test {
+
+// Answers the next popup menu as soon as it pops up: chooses the item with that text, or closes
+// the menu without a choice when the text is empty. `shownMenu`, when given, gets the name of the
+// menu that popped up. Gives up after `timeoutMs`.
+void whenPopup(const QString& itemText, QString* shownMenu = nullptr, int timeoutMs = 10000);
+
+} // namespace lanque::test

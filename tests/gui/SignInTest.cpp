@@ -94,9 +94,13 @@ private Q_SLOTS:
     void cleanup()
     {
         delete window;
+        // The main window takes its own popups and windows with it: find it first, then delete.
+        QList<QPointer<QWidget>> mainWindows;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QStringLiteral("岚雀平台用户端"))
-                delete w;
+                mainWindows << w;
+        for (const QPointer<QWidget>& w : mainWindows)
+            delete w.data();
         instanceGuard().release();
     }
 
@@ -198,7 +202,8 @@ private Q_SLOTS:
         QString noticeShown;
         closeNoticeWhenShown(false, &noticeShown);
         clickSignIn();
-        QVERIFY2(messages->texts().isEmpty(), qPrintable(messages->texts().join(QLatin1Char('\n'))));
+        // The only message is the main channel's notice, shown as the main window is created.
+        QCOMPARE(messages->texts(), QStringList{service().state().site().mainNotice});
         QCOMPARE(currentUser().userName, DemoUser);
         QCOMPARE(currentUser().password, DemoPassword);
         QCOMPARE(currentUser().balance, QStringLiteral("100.00"));

@@ -1,10 +1,41 @@
 #include "MainWindow.h"
 
+#include "AccountRefresher.h"
+#include "AccountStatusBar.h"
+#include "CataloguePage.h"
+#include "PopupMenu.h"
+#include "SendPage.h"
+#include "SmsRecordsPage.h"
+#include "SuperButtonBar.h"
+#include "TakePage.h"
+#include "app/ApiHelpWindow.h"
 #include "app/Process.h"
+#include "core/AccountSummary.h"
+#include "core/ContactLinks.h"
+#include "core/Globals.h"
+#include "core/RequestUrl.h"
+#include "platform/Controls.h"
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
+#include "platform/ServiceCall.h"
 
-#include <QEvent>
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
 
 namespace lanque {
+
+namespace {
+const QString receiveButton = QStringLiteral("超级按钮_收短信");
+const QString moneyButton = QStringLiteral("超级按钮_启动服务5");
+} // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
@@ -12,9 +43,117 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("岚雀平台用户端"));
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(50, 50, 1053, 700);
+
+    auto* central = new QWidget(this);
+    m_buttons = new SuperButtonBar(central);
+    m_pages = ui::named(new QTabWidget(central), QStringLiteral("高级选择夹1"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(1, 0, 1, 0);
+    layout->addWidget(m_buttons);
+    layout->addWidget(m_pages, 1);
+    setCentralWidget(central);
+    m_status = new AccountStatusBar(this);
+    setStatusBar(m_status);
+
+    buildPages();
+    buildMenus();
+    connectSuperButtons();
+    m_accountRefresher = std::make_unique<AccountRefresher>(m_status);
+    showMainChannelNotice();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Every worker ends while the pages and controls it writes to still exist.
+    stopWorkers();
+}
+
+void MainWindow::buildPages()
+{
+    m_catalogue = new CataloguePage(m_pages);
+    m_take = new TakePage(m_pages);
+    m_send = new SendPage(m_pages);
+    m_smsRecords = new SmsRecordsPage(m_pages);
+    const auto emptyPage = [this](const QString& title) {
+        auto* page = new QWidget(m_pages);
+        page->setObjectName(title);
+        return page;
+    };
+    m_pages->addTab(m_catalogue, QStringLiteral("项目列表"));
+    m_pages->addTab(emptyPage(QStringLiteral("空白页")), QString());
+    m_pages->addTab(emptyPage(QStringLiteral("专属对接")), QStringLiteral("专属对接"));
+    m_pages->addTab(m_take, QStringLiteral("取号"));
+    m_pages->addTab(m_send, QStringLiteral("发短信"));
+    m_pages->addTab(m_smsRecords, QStringLiteral("短信明细"));
+    m_pages->addTab(emptyPage(QStringLiteral("提现记录")), QStringLiteral("提现记录"));
+    m_pages->addTab(emptyPage(QStringLiteral("推荐人明细")), QStringLiteral("推荐人明细"));
+    m_pages->addTab(emptyPage(QStringLiteral("充值记录")), QStringLiteral("充值记录"));
+    m_pages->addTab(emptyPage(QStringLiteral("公开专属")), QStringLiteral("公开专属"));
+    // Pages change only through the super buttons and the menus.
+    m_pages->tabBar()->hide();
+    m_pages->setCurrentIndex(static_cast<int>(MainPage::Take));
+}
+
+void MainWindow::buildMenus()
+{
+    m_moneyMenu = PopupMenu::create(this, QStringLiteral("资金操作"),
+                                    {QStringLiteral("提现"), QStringLiteral("提现记录"), QStringLiteral("充值记录"),
+                                     QStringLiteral("短信记录"), QStringLiteral("奖励明细")});
+    // "提现" opens the referral withdrawal window, connected where that window is built; the
+    // records pages load their records themselves once shown.
+    const auto onItem = [this](QMenu* menu, const QString& item, const std::function<void()>& action) {
+        connect(PopupMenu::item(menu, item), &QAction::triggered, this, action);
+    };
+    onItem(m_moneyMenu, QStringLiteral("提现记录"), [this] { showPage(MainPage::WithdrawalRecords, moneyButton); });
+    onItem(m_moneyMenu, QStringLiteral("充值记录"), [this] { showPage(MainPage::RechargeRecords); });
+    onItem(m_moneyMenu, QStringLiteral("短信记录"), [this] { showPage(MainPage::SmsRecords, moneyButton); });
+    onItem(m_moneyMenu, QStringLiteral("奖励明细"), [this] { showPage(MainPage::Referral, moneyButton); });
+
+    // Each item opens the account settings window of its title.
+    m_securityMenu =
+        PopupMenu::create(this, QStringLiteral("安全中心"),
+                          {QStringLiteral("修改密码"), QStringLiteral("个人信息"), QStringLiteral("安全设置")});
+
+    m_contactMenu =
+        PopupMenu::create(this, QStringLiteral("联系方式"), {QStringLiteral("在线客服"), QStringLiteral("其他联系")});
+    onItem(m_contactMenu, QStringLiteral("在线客服"), [this] { openCustomerService(); });
+    onItem(m_contactMenu, QStringLiteral("其他联系"), [this] { openQqChat(); });
+}
+
+void MainWindow::connectSuperButtons()
+{
+    const auto onClick = [this](const QString& name, const std::function<void()>& action) {
+        connect(superButton(name), &QToolButton::clicked, this, action);
+    };
+    onClick(receiveButton, [this] { showPage(MainPage::Take, receiveButton); });
+    onClick(QStringLiteral("超级按钮_发短信"), [this] { showPage(MainPage::Send, QStringLiteral("超级按钮_发短信")); });
+    onClick(QStringLiteral("超级按钮_项目列表"), [this] {
+        QPointer<MainWindow> self(this);
+        showPage(MainPage::Catalogue);
+        m_catalogue->loadCatalogue();
+        if (self)
+            superButton(QStringLiteral("超级按钮_项目列表"))->setFocus();
+    });
+    onClick(moneyButton, [this] { PopupMenu::popUpBelow(m_moneyMenu, superButton(moneyButton)); });
+    // The docking pages load their lists themselves once shown.
+    onClick(QStringLiteral("超级按钮_专属对接"),
+            [this] { showPage(MainPage::Docking, QStringLiteral("超级按钮_专属对接")); });
+    onClick(QStringLiteral("超级按钮_公开对接"),
+            [this] { showPage(MainPage::PublicDocking, QStringLiteral("超级按钮_公开对接")); });
+    onClick(QStringLiteral("超级按钮_开发者说明"), [this] { openApiHelp(); });
+    // "超级按钮_启动服务1" (充值) opens the recharge window, connected where that window is built.
+    onClick(QStringLiteral("超级按钮_开发者说明1"), [] { ui::openClientUrl(ContactLinks::site(app().siteHost)); });
+    onClick(QStringLiteral("超级按钮_安全中心"),
+            [this] { PopupMenu::popUpBelow(m_securityMenu, superButton(QStringLiteral("超级按钮_安全中心"))); });
+    onClick(QStringLiteral("超级按钮_启动服务7"), [this] { popUpContactMenu(); });
+    onClick(QStringLiteral("超级按钮_启动服务2"), [this] { showPage(MainPage::Referral, moneyButton); });
+}
+
+void MainWindow::showMainChannelNotice()
+{
+    const QString notice = ui::webFetchText(requestUrl(serverTable().addr82, QStringLiteral("/xm_td1/")));
+    ui::messageBox(this, notice, {}, ui::MessageIcon::None, ui::MessageButtons::Ok);
+}
 
 bool MainWindow::event(QEvent* event)
 {
@@ -27,7 +166,122 @@ bool MainWindow::event(QEvent* event)
 
 void MainWindow::firstActivation()
 {
+    const std::initializer_list<void (MainWindow::*)()> steps{
+        &MainWindow::closeSignInWindow, &MainWindow::writeStatusBar, &MainWindow::fillServerChoosers,
+        &MainWindow::fillRegionLists,   &MainWindow::resetTakeLoop,  &MainWindow::focusReceiveButton,
+        &MainWindow::startWorkers};
+    for (const auto step : steps)
+        (this->*step)();
+}
+
+void MainWindow::closeSignInWindow()
+{
     destroySignInWindow();
+}
+
+void MainWindow::writeStatusBar()
+{
+    const QStringList texts = AccountSummary::statusTexts(currentUser(), app());
+    for (int part = 0; part < texts.size(); ++part)
+        m_status->setPartText(part, texts[part]);
+}
+
+void MainWindow::fillServerChoosers()
+{
+    m_take->fillServerChoosers();
+}
+
+void MainWindow::fillRegionLists()
+{
+    m_take->fillRegionList();
+    m_send->fillRegionList();
+}
+
+void MainWindow::resetTakeLoop()
+{
+    m_take->setTakeLoopValue(QStringLiteral("1"));
+}
+
+void MainWindow::focusReceiveButton()
+{
+    superButton(receiveButton)->setFocus();
+}
+
+void MainWindow::startWorkers()
+{
+    // The long-lived workers start first, in the order: code poller, send-result poller, account
+    // refresher, region lookup; then the two favourites loaders, which end after one load.
+    const std::initializer_list<std::function<void()>> starts{
+        [this] { m_accountRefresher->start(); },
+        [this] { m_take->startFavouritesLoader(); },
+        [this] { m_send->startFavouritesLoader(); },
+    };
+    for (const auto& start : starts)
+        start();
+}
+
+void MainWindow::stopWorkers()
+{
+    m_accountRefresher->stop();
+    m_take->stopWorkers();
+    m_send->stopWorkers();
+}
+
+bool MainWindow::accountRefresherRunning() const
+{
+    return m_accountRefresher->isRunning();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (ui::messageBox(this, QStringLiteral("退出用户端"), {}, ui::MessageIcon::Question,
+                       ui::MessageButtons::OkCancel) != ui::MessageAnswer::Ok) {
+        event->ignore();
+        return;
+    }
+    stopWorkers();
+    event->accept();
+}
+
+QToolButton* MainWindow::superButton(const QString& name) const
+{
+    return m_buttons->button(name);
+}
+
+void MainWindow::showPage(MainPage page, const QString& focusButton)
+{
+    m_pages->setCurrentIndex(static_cast<int>(page));
+    if (!focusButton.isEmpty())
+        superButton(focusButton)->setFocus();
+}
+
+void MainWindow::popUpContactMenu()
+{
+    QPointer<MainWindow> self(this);
+    QAction* chosen = PopupMenu::popUpBelow(m_contactMenu, superButton(QStringLiteral("超级按钮_启动服务7")));
+    // The customer-service page opens once the menu has closed, whatever was chosen; the item
+    // "在线客服" has opened it already, and it opens once.
+    if (self && chosen != PopupMenu::item(m_contactMenu, QStringLiteral("在线客服")))
+        openCustomerService();
+}
+
+void MainWindow::openCustomerService()
+{
+    ui::openClientUrl(ContactLinks::customerService(app().siteHost));
+}
+
+void MainWindow::openQqChat()
+{
+    const QUrl link = ContactLinks::qqChat(currentUser().serviceQq);
+    if (link.isValid())
+        ui::openClientUrl(link);
+}
+
+void MainWindow::openApiHelp()
+{
+    auto* help = new ApiHelpWindow(this);
+    help->show();
+    help->load();
 }
 
 } // namespace lanque

@@ -1,20 +1,80 @@
 #pragma once
+#include "MainPage.h"
+
 #include <QMainWindow>
+
+#include <memory>
+
+class QMenu;
+class QTabWidget;
+class QToolButton;
 
 namespace lanque {
 
-// The main window "岚雀平台用户端", the client's home after sign-in.
+class AccountRefresher;
+class AccountStatusBar;
+class CataloguePage;
+class SendPage;
+class SmsRecordsPage;
+class SuperButtonBar;
+class TakePage;
+
+// The main window "岚雀平台用户端", the client's home after sign-in: the super buttons, the pages
+// of the tab control "高级选择夹1", the popup menus, the account summary in the status bar and the
+// workers that run for the life of the window.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-protected:
-    bool event(QEvent* event) override;
+    QTabWidget* pages() const { return m_pages; }
+    CataloguePage* cataloguePage() const { return m_catalogue; }
+    TakePage* takePage() const { return m_take; }
+    SendPage* sendPage() const { return m_send; }
+    AccountStatusBar* accountStatusBar() const { return m_status; }
+    bool accountRefresherRunning() const;
 
-private:
+  protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildPages();
+    void buildMenus();
+    void connectSuperButtons();
+    void showMainChannelNotice();
+
+    // The first activation, step by step.
     void firstActivation();
+    void closeSignInWindow();
+    void writeStatusBar();
+    void fillServerChoosers();
+    void fillRegionLists();
+    void resetTakeLoop();
+    void focusReceiveButton();
+    void startWorkers();
+
+    void stopWorkers();
+    QToolButton* superButton(const QString& name) const;
+    // Makes the page the current one and puts the focus on the named super button, if any.
+    void showPage(MainPage page, const QString& focusButton = {});
+    void popUpContactMenu();
+    void openCustomerService();
+    void openQqChat();
+    void openApiHelp();
+
+    SuperButtonBar* m_buttons = nullptr;
+    QTabWidget* m_pages = nullptr;
+    CataloguePage* m_catalogue = nullptr;
+    TakePage* m_take = nullptr;
+    SendPage* m_send = nullptr;
+    SmsRecordsPage* m_smsRecords = nullptr;
+    AccountStatusBar* m_status = nullptr;
+    QMenu* m_moneyMenu = nullptr;
+    QMenu* m_securityMenu = nullptr;
+    QMenu* m_contactMenu = nullptr;
+    std::unique_ptr<AccountRefresher> m_accountRefresher;
     bool m_activated = false;
 };
 

@@ -1,0 +1,58 @@
+#pragma once
+#include "core/RequestUrl.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace lanque {
+
+namespace ui {
+class ReportView;
+}
+
+// Page "项目列表" of the main window: the project catalogue, its keyword search, the favourites
+// view and the menus that add and remove favourites.
+class CataloguePage : public QWidget {
+    Q_OBJECT
+  public:
+    // The progress animation of a load: 20, 40, 60, 80, 100, a pause after each step.
+    static constexpr int progressStep = 20;
+    static constexpr int progressStepPauseMs = 100;
+
+    explicit CataloguePage(QWidget* parent = nullptr);
+
+    // The full catalogue: "刷新(R)", the super button "项目列表", unticking the favourites box.
+    void loadCatalogue();
+    // "搜索": the catalogue search with the text as typed.
+    void searchCatalogue();
+    // The favourites instead of the catalogue.
+    void loadFavouritesView();
+
+    // "添加项目" opens the project application window.
+    QPushButton* addProjectButton() const { return m_addProject; }
+
+  private:
+    void load(const QString& path, const RequestKeys& keys);
+    // Steps the progress bar with its pauses; false when the page went away meanwhile.
+    bool animateProgress();
+    void rowRightClicked(int row, const QPoint& globalPos);
+    void addFavourite();
+    void removeFavourite();
+
+    ui::ReportView* m_list = nullptr;
+    QLineEdit* m_search = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    QPushButton* m_refresh = nullptr;
+    QPushButton* m_addProject = nullptr;
+    QCheckBox* m_favouritesBox = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QMenu* m_addMenu = nullptr;
+    QMenu* m_removeMenu = nullptr;
+};
+
+} // namespace lanque

@@ -1,0 +1,36 @@
+#include "PopupMenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+namespace lanque::PopupMenu {
+
+QMenu* create(QWidget* parent, const QString& title, const QStringList& items)
+{
+    auto* menu = new QMenu(title, parent);
+    menu->setObjectName(title);
+    for (const QString& text : items)
+        menu->addAction(text)->setObjectName(text);
+    return menu;
+}
+
+QAction* item(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QAction* popUpBelow(QMenu* menu, const QWidget* button)
+{
+    return popUpAt(menu, button->mapToGlobal(QPoint(0, button->height())));
+}
+
+QAction* popUpAt(QMenu* menu, const QPoint& globalPos)
+{
+    return menu->exec(globalPos);
+}
+
+} // namespace lanque::PopupMenu

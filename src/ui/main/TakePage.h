@@ -1,0 +1,70 @@
+#pragma once
+#include "platform/Worker.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace lanque {
+
+class ServerChoosers;
+
+// Page "取号" of the main window: the channel chooser, the project list with its favourites
+// loader and its search, the take options and (hidden) the server choosers. The number list and
+// the take and code controls grow below the options.
+class TakePage : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TakePage(QWidget* parent = nullptr);
+    ~TakePage() override;
+
+    // "组合框_取号_项目列表": ProjectItems or one placeholder.
+    QComboBox* projectList() const { return m_projects; }
+
+    // The "&loop=" value of a take: "1" (set at the main window's first activation) or "2".
+    QString takeLoopValue() const { return m_takeLoopValue; }
+    void setTakeLoopValue(const QString& value) { m_takeLoopValue = value; }
+
+    // Steps of the main window's first activation.
+    void fillServerChoosers();
+    void fillRegionList();
+
+    // takeFavouritesLoader: at first activation and on "刷新".
+    void startFavouritesLoader();
+    void stopWorkers();
+    bool favouritesLoaderRunning() const { return m_favouritesLoader.isRunning(); }
+
+    // The project search of "搜索项目".
+    void searchProjects();
+
+  Q_SIGNALS:
+    // The channel chooser asks for the window of an alternative channel ("通道2", "国内号", ...).
+    void channelWindowRequested(const QString& windowTitle);
+
+  private:
+    void buildChannelRow(QVBoxLayout* page);
+    void buildProjectRow();
+    void buildOptionsRow();
+
+    QComboBox* m_channels = nullptr;
+    ServerChoosers* m_servers = nullptr;
+    QComboBox* m_projects = nullptr;
+    QPushButton* m_refresh = nullptr;
+    QLineEdit* m_search = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    QComboBox* m_region = nullptr;
+
+    // The rows the take controls go into, and the area of the number list.
+    QHBoxLayout* m_projectRow = nullptr;
+    QHBoxLayout* m_optionsRow = nullptr;
+    QVBoxLayout* m_listArea = nullptr;
+
+    QString m_takeLoopValue;
+    ui::Worker m_favouritesLoader;
+};
+
+} // namespace lanque
