@@ -1,0 +1,361 @@
+// The catalogue page, the take and send pages' project searches and the favourites against the
+// local service.
+#include "GuiTestSupport.h"
+#include "MainWindowHarness.h"
+
+#include "core/Globals.h"
+#include "core/ProjectItem.h"
+#include "core/Timing.h"
+#include "platform/ReportView.h"
+#include "service/DemoData.h"
+#include "ui/main/SendPage.h"
+#include "ui/main/TakePage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace lanque;
+using namespace lanque::test;
+
+using Rows = QList<QStringList>;
+
+namespace {
+QStringList items(const QComboBox* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemText(i);
+    return out;
+}
+
+Rows rows(const ui::ReportView* view)
+{
+    Rows out;
+    for (int r = 0; r < view->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < view->columnCount(); ++c)
+            cells << view->cell(r, c);
+        out << cells;
+    }
+    return out;
+}
+} // namespace
+
+class CatalogueTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<ClientEnvironment> env;
+    std::unique_ptr<MessageRecorder> messages;
+    QPointer<MainWindow> window;
+
+    service::LocalService& service() { return env->service(); }
+    ui::ReportView* catalogue() const
+    {
+        return findControl<ui::ReportView>(window, QStringLiteral("超级列表框_项目列表_收短信"));
+    }
+    QComboBox* combo(const char* name) const { return findControl<QComboBox>(window, QString::fromUtf8(name)); }
+    void click(const char* name)
+    {
+        QTest::mouseClick(findControl<QAbstractButton>(window, QString::fromUtf8(name)), Qt::LeftButton);
+    }
+    void setFavourites(const QStringList& ids)
+    {
+        service().state().locked(
+            [&ids](service::ServiceData& data) { data.favourites[service::DemoData::demoUser] = ids; });
+    }
+    void rightClickRow(int row)
+    {
+        ui::ReportView* view = catalogue();
+        const QRect rect = view->visualItemRect(view->topLevelItem(row));
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, rect.center());
+    }
+    int rowOf(const QString& id) const
+    {
+        for (int r = 0; r < catalogue()->rowCount(); ++r)
+            if (catalogue()->cell(r, 0) == id)
+                return r;
+        return -1;
+    }
+
+  private Q_SLOTS:
+    void initTestCase()
+    {
+        env = std::make_unique<ClientEnvironment>();
+        messages = std::make_unique<MessageRecorder>();
+        // The 100 ms progress steps and the 300 ms pauses become 2 and 6 ms.
+        timing::setSpeedUp(50);
+    }
+
+    void init()
+    {
+        env->resetClient();
+        signInDirectly(service());
+        setFavourites({});
+        messages->clear();
+    }
+
+    void cleanup() { delete window; }
+
+    void cleanupTestCase()
+    {
+        messages.reset();
+        env.reset();
+    }
+
+    void catalogueRows_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<Rows>("expected");
+        QTest::newRow("six fields and four") << "1001#c-某网站#c-0.50#c-1#c-短信#c-0#c+1002#c-某平台#c-0.6#c-9"
+                                             << Rows{{"1001", "某网站", "0.50", "收短信", ""}};
+        QTest::newRow("kinds and favourites")
+            << "1001#c-a#c-1#c-1#c-短信#c-1#c+2001#c-b#c-2#c-1#c-发短信#c-0#c+3001#c-c#c-3#c-1#c-语音#c-1"
+            << Rows{{"1001", "a", "1", "收短信", "√"},
+                    {"2001", "b", "2", "发短信", ""},
+                    {"3001", "c", "3", "发短信", "√"}};
+        QTest::newRow("inner spaces") << "1003#c-云朵 网盘#c-0.80#c-925#c-短信#c-0"
+                                      << Rows{{"1003", "云朵网盘", "0.80", "收短信", ""}};
+        QTest::newRow("a message of the service") << "用户名或密码错误" << Rows{};
+    }
+
+    void catalogueRows()
+    {
+        QFETCH(QString, reply);
+        QFETCH(Rows, expected);
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        service().clearRequests();
+        service().setReply("/liebiao_xm/", reply);
+        click("按钮_项目列表_收短信_刷新");
+        QCOMPARE(rows(catalogue()), expected);
+        QVERIFY(window->isEnabled());
+        QVERIFY(findControl<QProgressBar>(window, QStringLiteral("进度条1"))->isHidden());
+        const auto sent = service().requestsTo("/liebiao_xm/");
+        QCOMPARE(sent.size(), size_t(1));
+        QCOMPARE(sent.front().basePort, 83);
+        QCOMPARE(sent.front().keysText(), QStringLiteral("username=demo2026&password=lanque2026&lx=0&ss="));
+    }
+
+    void superButtonLoadsTheWholeCatalogue()
+    {
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        auto* box = findControl<QCheckBox>(window, QStringLiteral("选择框_已收藏项目列表"));
+        box->setChecked(true);
+        QTest::mouseClick(findControl<QToolButton>(window, QStringLiteral("超级按钮_项目列表")), Qt::LeftButton);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(catalogue()->rowCount(), int(service().state().projects().size()));
+        QCOMPARE(catalogue()->cell(rowOf(QStringLiteral("1003")), 1), QStringLiteral("云朵网盘"));
+        QCOMPARE(catalogue()->cell(rowOf(QStringLiteral("2001")), 3), QStringLiteral("发短信"));
+    }
+
+    void keywordSearchSendsTheTextAsTyped()
+    {
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        service().clearRequests();
+        click("按钮_项目列表_收短信_搜索");
+        QCOMPARE(messages->texts().last(), QStringLiteral("请输入搜索内容"));
+        QCOMPARE(messages->messages().last().icon, ui::MessageIcon::Question);
+        QVERIFY(service().requestsTo("/liebiao_xm/").empty());
+
+        findControl<QLineEdit>(window, QStringLiteral("编辑框_项目列表_收短信_搜索项目"))
+            ->setText(QStringLiteral("  "));
+        click("按钮_项目列表_收短信_搜索");
+        const auto sent = service().requestsTo("/liebiao_xm/");
+        QCOMPARE(sent.size(), size_t(1));
+        QCOMPARE(sent.front().value(QStringLiteral("lx")), QStringLiteral("1"));
+        QCOMPARE(sent.front().value(QStringLiteral("ss")), QStringLiteral("  "));
+
+        typeText(findControl<QLineEdit>(window, QStringLiteral("编辑框_项目列表_收短信_搜索项目")),
+                 QStringLiteral("网盘"));
+        click("按钮_项目列表_收短信_搜索");
+        QCOMPARE(rows(catalogue()), (Rows{{"1003", "云朵网盘", "0.80", "收短信", ""}}));
+    }
+
+    void takePageSearch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reply"); // "" : the service's own answer
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("sent"); // "" : nothing sent, "请输入项目ID或关键字" shown
+        QTest::newRow("only spaces") << "   " << QString() << QStringList{} << QString();
+        QTest::newRow("only sending projects found")
+            << "2001" << QString() << QStringList{ProjectItem::noProjectFound} << "2001";
+        QTest::newRow("spaces removed before sending")
+            << " 10 01 " << QString() << QStringList{"[1001]某网站 - {价格}：0.50"} << "1001";
+        QTest::newRow("project 1234") << "1234"
+                                      << "1234#c-某网站#c-0.5#c-1#c-短信#c-0"
+                                      << QStringList{"[1234]某网站 - {价格}：0.5"} << "1234";
+    }
+
+    void takePageSearch()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reply);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, sent);
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        service().clearRequests();
+        if (!reply.isEmpty())
+            service().setReply("/liebiao_xm/", reply);
+        QComboBox* list = combo("组合框_取号_项目列表");
+        const QStringList before = items(list);
+        findControl<QLineEdit>(window, QStringLiteral("编辑框1"))->setText(text);
+        click("按钮");
+        const auto requests = service().requestsTo("/liebiao_xm/");
+        if (sent.isEmpty()) {
+            QCOMPARE(messages->texts().last(), QStringLiteral("请输入项目ID或关键字"));
+            QVERIFY(requests.empty());
+            QCOMPARE(items(list), before);
+            return;
+        }
+        QCOMPARE(requests.size(), size_t(1));
+        QCOMPARE(requests.front().value(QStringLiteral("ss")), sent);
+        QCOMPARE(items(list), expected);
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(ProjectItem::isChosen(list->currentText()), expected.first() != ProjectItem::noProjectFound);
+        if (text == QStringLiteral("1234"))
+            QCOMPARE(ProjectItem::id(list->currentText()), QStringLiteral("1234"));
+        QVERIFY(window->isEnabled());
+    }
+
+    void sendPageSearchLoadsTheSendToNumbers()
+    {
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        service().clearRequests();
+        findControl<QLineEdit>(window, QStringLiteral("编辑框3"))->setText(QStringLiteral("2001"));
+        click("按钮4");
+        QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{"[2001]山海银行解绑 - {价格}：1.00 - (发短信)"});
+        QComboBox* sendTo = combo("组合框_发送号码");
+        QCOMPARE(items(sendTo), (QStringList{"10690000123", "10690000456"}));
+        QCOMPARE(sendTo->currentIndex(), 0);
+        QCOMPARE(service().requestsTo("/xiangmu__hmcx/").front().value(QStringLiteral("id")), QStringLiteral("2001"));
+        QVERIFY(window->isEnabled());
+
+        // A receiving project is not listed here; the placeholder's brackets still name an id.
+        service().clearRequests();
+        findControl<QLineEdit>(window, QStringLiteral("编辑框3"))->setText(QStringLiteral("1001"));
+        click("按钮4");
+        QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{ProjectItem::noSendingFavourites});
+        QCOMPARE(service().requestsTo("/xiangmu__hmcx/").front().value(QStringLiteral("id")),
+                 QStringLiteral("发短信项目"));
+        QCOMPARE(sendTo->count(), 1); // whatever the service answered
+    }
+
+    void favouritesFillTheProjectListsLastFirst()
+    {
+        setFavourites({"1001", "2001", "1003", "2004"});
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        QComboBox* take = combo("组合框_取号_项目列表");
+        QCOMPARE(items(take), (QStringList{"[1003]云朵网盘 - {价格}：0.80", "[1001]某网站 - {价格}：0.50"}));
+        QCOMPARE(take->currentIndex(), 0);
+        QComboBox* send = combo("组合框_发短信_项目列表");
+        QCOMPARE(items(send), (QStringList{"[2004]云帆会员注销 - {价格}：0.60 - (发短信)",
+                                           "[2001]山海银行解绑 - {价格}：1.00 - (发短信)"}));
+        QCOMPARE(items(combo("组合框_发送号码")), (QStringList{"10690000111", "10690000222", "10690000333"}));
+        const auto loads = service().requestsTo("/xiangmu_ysc/");
+        QCOMPARE(loads.size(), size_t(2));
+        QStringList keys{loads[0].keysText(), loads[1].keysText()};
+        keys.sort();
+        QCOMPARE(keys,
+                 (QStringList{"username=demo2026&password=lanque2026", "username=demo2026&password=lanque2026&l=1"}));
+
+        // "刷新" loads them again.
+        setFavourites({"1002"});
+        click("按钮_取号刷新");
+        QVERIFY(waitUntilIdle(window));
+        QTRY_COMPARE(items(take), QStringList{"[1002]某平台 - {价格}：0.60"});
+    }
+
+    void noFavouritesLeaveThePlaceholders()
+    {
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        QCOMPARE(items(combo("组合框_取号_项目列表")), QStringList{ProjectItem::noReceivingFavourites});
+        QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{ProjectItem::noSendingFavourites});
+    }
+
+    void windowUsableWhenTheFirstLoaderEnds()
+    {
+        // Whichever loader asks first waits long; the other ends first and enables the window.
+        service().delayReply("/xiangmu_ysc/", 1500);
+        window = new MainWindow;
+        window->show();
+        window->activateWindow();
+        QTRY_VERIFY(window->takePage()->favouritesLoaderRunning() || window->sendPage()->favouritesLoaderRunning());
+        QTRY_VERIFY(!window->isEnabled());
+        QTRY_VERIFY(window->isEnabled());
+        const int filled =
+            int(combo("组合框_取号_项目列表")->count() > 0) + int(combo("组合框_发短信_项目列表")->count() > 0);
+        QCOMPARE(filled, 1);
+        QVERIFY(waitUntilIdle(window));
+        QVERIFY(combo("组合框_取号_项目列表")->count() > 0 && combo("组合框_发短信_项目列表")->count() > 0);
+    }
+
+    void favouriteMenus()
+    {
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        click("按钮_项目列表_收短信_刷新");
+        const int loadsBefore = int(service().requestsTo("/xiangmu_ysc/").size());
+
+        // The full catalogue offers "收藏(S)"; the mark shows at once.
+        QString shown;
+        whenPopup(QStringLiteral("收藏(S)"), &shown);
+        rightClickRow(rowOf(QStringLiteral("1005")));
+        QCOMPARE(shown, QStringLiteral("短信收藏项目"));
+        QCOMPARE(catalogue()->cell(rowOf(QStringLiteral("1005")), 4), QStringLiteral("√"));
+        QCOMPARE(service().state().favourites(service::DemoData::demoUser), QStringList{"1005"});
+        // The project lists change only on their next load.
+        QCOMPARE(int(service().requestsTo("/xiangmu_ysc/").size()), loadsBefore);
+        QCOMPARE(items(combo("组合框_取号_项目列表")), QStringList{ProjectItem::noReceivingFavourites});
+
+        // A refused add shows the service's text.
+        whenPopup(QStringLiteral("收藏(S)"));
+        rightClickRow(rowOf(QStringLiteral("1005")));
+        QCOMPARE(messages->texts().last(), QStringLiteral("您已收藏过该项目"));
+
+        // The favourites view offers "取消收藏(A)", which takes the row away.
+        QTest::mouseClick(findControl<QCheckBox>(window, QStringLiteral("选择框_已收藏项目列表")), Qt::LeftButton);
+        QCOMPARE(rows(catalogue()), (Rows{{"1005", "小鹿外卖", "0.40", "收短信", "√"}}));
+        shown.clear();
+        whenPopup(QStringLiteral("取消收藏(A)"), &shown);
+        rightClickRow(0);
+        QCOMPARE(shown, QStringLiteral("取消收藏项目"));
+        QCOMPARE(catalogue()->rowCount(), 0);
+        QVERIFY(service().state().favourites(service::DemoData::demoUser).isEmpty());
+        QVERIFY(window->isEnabled());
+
+        // Unticking the box brings the whole catalogue back.
+        QTest::mouseClick(findControl<QCheckBox>(window, QStringLiteral("选择框_已收藏项目列表")), Qt::LeftButton);
+        QCOMPARE(catalogue()->rowCount(), int(service().state().projects().size()));
+    }
+
+    void noMenuBelowProjectOneThousand()
+    {
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        service().setReply("/liebiao_xm/", QStringLiteral("999#c-旧项目#c-1#c-1#c-短信#c-0"));
+        click("按钮_项目列表_收短信_刷新");
+        QCOMPARE(catalogue()->rowCount(), 1);
+        QString shown;
+        // A menu would hold the click until the watcher closes it, naming it in `shown`.
+        whenPopup(QString(), &shown, 300);
+        rightClickRow(0);
+        QCOMPARE(shown, QString());
+    }
+};
+
+QTEST_MAIN(CatalogueTest)
+#include "CatalogueTest.moc"
