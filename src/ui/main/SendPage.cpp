@@ -26,8 +26,10 @@ SendPage::SendPage(QWidget* parent) : QWidget(parent)
     m_optionsRow = new QHBoxLayout;
     page->addLayout(m_optionsRow);
     buildOptionsRow();
-    m_body = new QVBoxLayout;
-    page->addLayout(m_body, 1);
+    m_body = new QWidget(this);
+    m_body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    (new QVBoxLayout(m_body))->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_body, 1);
 
     m_favouritesLoader.setRoutine([this] {
         ProjectLists::loadFavourites(this, m_projects, ProjectListKind::Send, [this] {

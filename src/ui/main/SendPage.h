@@ -52,7 +52,7 @@ class SendPage : public QWidget {
 
     // The row the take options go into, and the area of the number, text and result controls.
     QHBoxLayout* m_optionsRow = nullptr;
-    QVBoxLayout* m_body = nullptr;
+    QWidget* m_body = nullptr; // its layout is a QVBoxLayout
 
     ui::Worker m_favouritesLoader;
 };

@@ -23,10 +23,12 @@ TakePage::TakePage(QWidget* parent) : QWidget(parent)
     buildChannelRow(page);
     m_projectRow = new QHBoxLayout;
     m_optionsRow = new QHBoxLayout;
-    m_listArea = new QVBoxLayout;
     page->addLayout(m_projectRow);
     page->addLayout(m_optionsRow);
-    page->addLayout(m_listArea, 1);
+    m_listArea = new QWidget(this);
+    m_listArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    (new QVBoxLayout(m_listArea))->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_listArea, 1);
     buildProjectRow();
     buildOptionsRow();
 

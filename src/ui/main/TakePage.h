@@ -61,7 +61,7 @@ class TakePage : public QWidget {
     // The rows the take controls go into, and the area of the number list.
     QHBoxLayout* m_projectRow = nullptr;
     QHBoxLayout* m_optionsRow = nullptr;
-    QVBoxLayout* m_listArea = nullptr;
+    QWidget* m_listArea = nullptr; // its layout is a QVBoxLayout
 
     QString m_takeLoopValue;
     ui::Worker m_favouritesLoader;
