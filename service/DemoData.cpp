@@ -21,7 +21,7 @@ Project receiving(const char* id, const QString& name, const char* price, int st
 }
 
 Project sending(const char* id, const QString& name, const char* price, int stock, const QStringList& sendTo,
-                bool succeeds)
+                bool succeeds, const QString& sms = {})
 {
     Project p;
     p.id = QString::fromLatin1(id);
@@ -31,6 +31,7 @@ Project sending(const char* id, const QString& name, const char* price, int stoc
     p.kind = Project::sendingKind;
     p.sendTo = sendTo;
     p.sendSucceeds = succeeds;
+    p.smsTemplate = sms;
     return p;
 }
 
@@ -73,7 +74,9 @@ void DemoData::seedCatalogue(ServiceData& data)
         receiving("1028", QStringLiteral("萤火虫社交"), "0.85", 704),
         sending("2001", QStringLiteral("山海银行 解绑"), "1.00", 150,
                 {QStringLiteral("10690000123"), QStringLiteral("10690000456")}, true),
-        sending("2002", QStringLiteral("星河通信营业厅"), "0.80", 96, {QStringLiteral("10086001")}, true),
+        // Its numbers receive an SMS after the take, which asks for a reply.
+        sending("2002", QStringLiteral("星河通信营业厅"), "0.80", 96, {QStringLiteral("10086001")}, true,
+                QStringLiteral("【星河通信】您正在办理业务变更，验证码{code}，请回复 确认 加验证码 完成办理。")),
         // Its send-to number refuses every SMS: the send result reads "失败".
         sending("2003", QStringLiteral("旧城宽带 退订"), "0.50", 64, {QStringLiteral("10690000789")}, false),
         sending("2004", QStringLiteral("云帆会员注销"), "0.60", 210,

@@ -29,6 +29,10 @@ struct Order {
     bool sendPending = false;
     QString sentTo;
     QString sentContent;
+    // Sending projects: an SMS the number has received (polls show it until a send result comes),
+    // and when the project's own SMS reaches the number.
+    QString receivedSms;
+    Clock::time_point receivesAt = Clock::time_point::max();
 
     bool isActive() const { return state == State::Waiting || state == State::Arrived; }
 };

@@ -62,8 +62,11 @@ Order& OrderBook::open(const QString& user, const Project& p, const QString& num
     order.projectId = p.id;
     order.number = number;
     order.takenAt = now;
-    // A sending project's number waits for its first send before anything can arrive.
+    // A sending project's number waits for its first send before a result can arrive; the
+    // project's own SMS, if it has one, reaches the number meanwhile.
     order.arrivesAt = p.isSending() ? Order::Clock::time_point::max() : arrivalAfter(now);
+    if (p.isSending() && !p.smsTemplate.isEmpty())
+        order.receivesAt = arrivalAfter(now);
     m_data.history[user].insert({p.id, number});
     m_data.provinces[number] = province;
     return m_data.orders[order.id] = order;
@@ -75,18 +78,35 @@ QString OrderBook::arrivalText(const Order& order, const Project& p)
         return order.scriptedText;
     if (p.isSending())
         return p.sendSucceeds ? QStringLiteral("短信发送成功") : QStringLiteral("短信发送失败，对方号码拒收");
+    return withFreshCode(p.smsTemplate.isEmpty() ? QStringLiteral("【%1】您的验证码是{code}，5分钟内有效。").arg(p.name)
+                                                 : p.smsTemplate);
+}
+
+QString OrderBook::withFreshCode(QString smsTemplate)
+{
     std::uniform_int_distribution<int> code(100000, 999999);
-    QString text =
-        p.smsTemplate.isEmpty() ? QStringLiteral("【%1】您的验证码是{code}，5分钟内有效。").arg(p.name) : p.smsTemplate;
-    return text.replace(QStringLiteral("{code}"), QString::number(code(m_data.random)));
+    return smsTemplate.replace(QStringLiteral("{code}"), QString::number(code(m_data.random)));
+}
+
+QString OrderBook::receivedText(const Project& p)
+{
+    return withFreshCode(p.smsTemplate.isEmpty()
+                             ? QStringLiteral("【%1】您的验证码是{code}，请按提示回复。").arg(p.name)
+                             : p.smsTemplate);
 }
 
 void OrderBook::settle(Order& order, Order::Clock::time_point now)
 {
-    if (order.state != Order::State::Waiting || now < order.arrivesAt)
+    if (order.state != Order::State::Waiting)
         return;
     const Project* p = project(order.projectId);
     if (!p)
+        return;
+    if (now >= order.receivesAt) {
+        order.receivedSms = receivedText(*p);
+        order.receivesAt = Order::Clock::time_point::max();
+    }
+    if (now < order.arrivesAt)
         return;
     order.arrivedText = arrivalText(order, *p);
     order.scriptedText.clear();
@@ -121,6 +141,20 @@ bool OrderBook::deliverNow(const QString& orderOrNumber, const QString& text, Or
     order->arrivesAt = now;
     settle(*order, now);
     return order->state == Order::State::Arrived;
+}
+
+bool OrderBook::receiveNow(const QString& orderOrNumber, const QString& text, Order::Clock::time_point now)
+{
+    Order* order = find(orderOrNumber);
+    if (!order || !order->isActive())
+        return false;
+    const Project* p = project(order->projectId);
+    if (!p || !p->isSending())
+        return false;
+    settle(*order, now);
+    order->receivedSms = text.isEmpty() ? receivedText(*p) : text;
+    order->receivesAt = Order::Clock::time_point::max();
+    return true;
 }
 
 } // namespace lanque::service

@@ -29,10 +29,15 @@ public:
     // A send from a sending project's number: the result arrives the SMS delay later.
     void submitSend(Order& order, const QString& sendTo, const QString& content, Order::Clock::time_point now);
     bool deliverNow(const QString& orderOrNumber, const QString& text, Order::Clock::time_point now);
+    // An SMS reaches the number of a sending project's active order: `text`, else the project's
+    // own SMS. False for a receiving project's number (deliverNow serves those).
+    bool receiveNow(const QString& orderOrNumber, const QString& text, Order::Clock::time_point now);
 
 private:
     Order::Clock::time_point arrivalAfter(Order::Clock::time_point now) const;
     QString arrivalText(const Order& order, const Project& project);
+    QString withFreshCode(QString smsTemplate);
+    QString receivedText(const Project& project);
 
     ServiceData& m_data;
 };

@@ -16,7 +16,8 @@ struct Project {
     qint64 priceCents = 0;
     int stock = 0; // numbers on hand, shown in the unused fourth field of a record
     QString kind = receivingKind;
-    // Receiving projects: the SMS text, "{code}" standing for a fresh six-digit code.
+    // The SMS text, "{code}" standing for a fresh six-digit code. Receiving projects: the SMS with
+    // the code; sending projects: an SMS their numbers receive after the take (none when empty).
     QString smsTemplate;
     // Sending projects: the numbers the SMS is sent to, and whether sends to it go through.
     QStringList sendTo;

@@ -115,6 +115,12 @@ bool ServiceState::deliverSmsNow(const QString& orderOrNumber, const QString& te
     return OrderBook(m_data).deliverNow(orderOrNumber, text, Order::Clock::now());
 }
 
+bool ServiceState::receiveSmsNow(const QString& orderOrNumber, const QString& text)
+{
+    std::lock_guard lock(m_mutex);
+    return OrderBook(m_data).receiveNow(orderOrNumber, text, Order::Clock::now());
+}
+
 void ServiceState::setAnnouncedVersion(const QString& version)
 {
     std::lock_guard lock(m_mutex);

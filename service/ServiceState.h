@@ -51,6 +51,9 @@ public:
     // number; `text` replaces the project's own text when not empty. False when there is no
     // such active order or its SMS has already arrived.
     bool deliverSmsNow(const QString& orderOrNumber, const QString& text = {});
+    // Makes an SMS reach the number of a sending project's active order now (`text`, else the
+    // project's own SMS); polls show it until a send result comes. False for any other order.
+    bool receiveSmsNow(const QString& orderOrNumber, const QString& text = {});
 
     // Web-site files.
     void setAnnouncedVersion(const QString& version);

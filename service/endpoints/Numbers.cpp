@@ -118,8 +118,9 @@ QString take(ServiceData& data, const ServiceRequest& request)
     return QStringLiteral("1|") + order.id + QLatin1Char('|') + order.number;
 }
 
-// "1|order|SMS" once the SMS (or a send result) has come; until then a progress text without
-// "|" that contains "没有收到短信", since the client keeps polling only while it does.
+// "1|order|SMS" once the SMS (or a send result) has come, and for a sending project also while
+// an SMS its number received waits for the send result; until then a progress text without "|"
+// that contains "没有收到短信", since the client keeps polling only while it does.
 QString poll(ServiceData& data, const ServiceRequest& request)
 {
     const auto it = data.orders.find(request.value(QStringLiteral("order")));
@@ -140,6 +141,8 @@ QString poll(ServiceData& data, const ServiceRequest& request)
         break;
     }
     const Project* project = book.project(order.projectId);
+    if (project && project->isSending() && !order.receivedSms.isEmpty())
+        return QStringLiteral("1|") + order.id + QLatin1Char('|') + order.receivedSms;
     if (project && project->isSending())
         return order.sendPending ? QStringLiteral("没有收到短信，正在等待发送结果")
                                  : QStringLiteral("没有收到短信，请先发送短信");

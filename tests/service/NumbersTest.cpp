@@ -243,3 +243,40 @@ TEST_F(Numbers, SendingProjectReportsTheSendResult)
     EXPECT_TRUE(Fields(poll(refused.at(2))).at(3).contains(QStringLiteral("失败")));
     EXPECT_EQ(balance(), QStringLiteral("99.00"));
 }
+
+TEST_F(Numbers, SendingProjectNumberReceivesAnSms)
+{
+    const auto sendFrom = [&](const QString& number, const QString& content) {
+        return text(1780, QStringLiteral("/fdx_tj/"),
+                    {{QStringLiteral("id"), DemoData::sendingProjectId},
+                     {QStringLiteral("send"), QStringLiteral("10690000123")},
+                     {QStringLiteral("phone"), number},
+                     {QStringLiteral("content"), content}});
+    };
+    const Fields taken = take(DemoData::sendingProjectId);
+    ASSERT_EQ(taken.at(1), QStringLiteral("1"));
+    const QString order = taken.at(2);
+    const QString sms = QStringLiteral("【山海银行】请回复 确认 完成解绑");
+
+    // The SMS shows until the result of a send comes, and costs nothing.
+    ASSERT_TRUE(service.state().receiveSmsNow(taken.at(3), sms));
+    EXPECT_EQ(poll(order), QStringLiteral("1|") + order + QLatin1Char('|') + sms);
+    ASSERT_TRUE(sendFrom(taken.at(3), QStringLiteral("确认")).contains(QStringLiteral("成功")));
+    EXPECT_EQ(Fields(poll(order)).at(3), sms);
+    EXPECT_EQ(balance(), QStringLiteral("100.00"));
+    ASSERT_TRUE(service.state().deliverSmsNow(order));
+    EXPECT_EQ(Fields(poll(order)).at(3), QStringLiteral("短信发送成功"));
+
+    // A receiving project's number gets its SMS through deliverSmsNow only.
+    const Fields receiving = take(DemoData::plainProjectId);
+    EXPECT_FALSE(service.state().receiveSmsNow(receiving.at(2), sms));
+    EXPECT_TRUE(poll(receiving.at(2)).contains(QStringLiteral("没有收到短信")));
+
+    // A project with an SMS of its own sends it to the number the SMS delay after the take.
+    service.state().setSmsDelay(std::chrono::milliseconds(0));
+    const Fields own = take(QStringLiteral("2002"));
+    ASSERT_EQ(own.at(1), QStringLiteral("1"));
+    const QString ownSms = Fields(poll(own.at(2))).at(3);
+    EXPECT_TRUE(ownSms.startsWith(QStringLiteral("【星河通信】"))) << ownSms.toStdString();
+    EXPECT_FALSE(ownSms.contains(QStringLiteral("成功")) || ownSms.contains(QStringLiteral("失败")));
+}
