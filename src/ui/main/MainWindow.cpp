@@ -212,6 +212,7 @@ void MainWindow::startWorkers()
     // The long-lived workers start first, in the order: code poller, send-result poller, account
     // refresher, region lookup; then the two favourites loaders, which end after one load.
     const std::initializer_list<std::function<void()>> starts{
+        [this] { m_send->startResultPoller(); },
         [this] { m_accountRefresher->start(); },
         [this] { m_take->startFavouritesLoader(); },
         [this] { m_send->startFavouritesLoader(); },

@@ -2,14 +2,25 @@
 
 #include "ProjectLists.h"
 #include "RegionChooser.h"
+#include "SendResultPoller.h"
 #include "ServerGet.h"
 #include "WindowLock.h"
+#include "core/DateTimeText.h"
+#include "core/NumberRows.h"
+#include "core/OptionLists.h"
+#include "core/SendRules.h"
+#include "core/Text.h"
+#include "core/Timing.h"
 #include "platform/Controls.h"
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
 #include "platform/WindowThread.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,6 +41,9 @@ SendPage::SendPage(QWidget* parent) : QWidget(parent)
     m_body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     (new QVBoxLayout(m_body))->setContentsMargins(0, 0, 0, 0);
     page->addWidget(m_body, 1);
+    m_held = SendNumberControls::build(m_body);
+    connectNumberControls();
+    m_resultPoller = std::make_unique<SendResultPoller>(this);
 
     m_favouritesLoader.setRoutine([this] {
         ProjectLists::loadFavourites(this, m_projects, ProjectListKind::Send, [this] {
@@ -82,11 +96,40 @@ void SendPage::buildProjectRows(QVBoxLayout* page)
 
 void SendPage::buildOptionsRow()
 {
+    m_operator = ui::named(new QComboBox(this), QStringLiteral("组合框_运营商1"));
+    m_operator->addItems(OptionLists::operatorItems());
     m_region = ui::named(new QComboBox(this), QStringLiteral("组合框_地区1"));
+    m_card = ui::named(new QComboBox(this), QStringLiteral("组合框_卡型1"));
+    m_card->addItems(OptionLists::cardItems());
+    m_noFilter =
+        ui::named(new QCheckBox(QStringLiteral("不过滤已做号码"), this), QStringLiteral("选择框_发短信_不过滤"));
+    m_optionsRow->addWidget(
+        ui::caption(this, QStringLiteral("透明标签_发短信_运营商"), QStringLiteral("运营商："), m_operator));
+    m_optionsRow->addWidget(m_operator);
     m_optionsRow->addWidget(
         ui::caption(this, QStringLiteral("透明标签_发短信_地区"), QStringLiteral("归属地："), m_region));
     m_optionsRow->addWidget(m_region);
+    m_optionsRow->addWidget(
+        ui::caption(this, QStringLiteral("透明标签_发短信_卡型"), QStringLiteral("卡型："), m_card));
+    m_optionsRow->addWidget(m_card);
+    m_optionsRow->addSpacing(16);
+    m_optionsRow->addWidget(m_noFilter);
     m_optionsRow->addStretch(1);
+    connect(m_noFilter, &QCheckBox::clicked, this,
+            [this](bool checked) { m_sendLoopValue = checked ? QStringLiteral("2") : QStringLiteral("1"); });
+}
+
+void SendPage::connectNumberControls()
+{
+    connect(m_held.take, &QPushButton::clicked, this, &SendPage::takeNumber);
+    connect(m_held.designatedTake, &QPushButton::clicked, this, &SendPage::takeDesignatedNumber);
+    connect(m_held.send, &QPushButton::clicked, this, &SendPage::sendSms);
+    connect(m_held.release, &QPushButton::clicked, this,
+            [this] { endNumber(QStringLiteral("/yh_sf/"), QStringLiteral("释放号码")); });
+    connect(m_held.blacklist, &QPushButton::clicked, this,
+            [this] { endNumber(QStringLiteral("/yh_lh/"), QStringLiteral("拉黑号码")); });
+    connect(m_held.copyNumber, &QPushButton::clicked, this, &SendPage::copyNumber);
+    connect(m_held.copySms, &QPushButton::clicked, this, &SendPage::copySms);
 }
 
 void SendPage::fillRegionList()
@@ -99,9 +142,15 @@ void SendPage::startFavouritesLoader()
     m_favouritesLoader.start();
 }
 
+void SendPage::startResultPoller()
+{
+    m_resultPoller->start();
+}
+
 void SendPage::stopWorkers()
 {
     m_favouritesLoader.stopAndWait();
+    m_resultPoller->stop();
 }
 
 void SendPage::searchProjects()
@@ -137,6 +186,193 @@ void SendPage::loadSendToNumbers()
         return;
     const QStringList numbers = sendToNumbers(reply);
     ui::runBlockingOnWindowThread(this, [this, numbers] { ProjectLists::fill(m_sendTo, numbers); });
+}
+
+SendPage::HeldNumber SendPage::heldNumber() const
+{
+    return HeldNumber{m_projects->currentText(), m_held.number->text(), m_held.status->text(),
+                      m_held.takenAt->text(),    m_sendOrderId,         m_generation};
+}
+
+void SendPage::applyPollOutcome(quint64 generation, const SendPollOutcome& outcome)
+{
+    // The page has let go of that number, or taken another, since the poll was made.
+    if (generation != m_generation)
+        return;
+    if (outcome.status)
+        m_held.status->setText(*outcome.status);
+    if (outcome.sms)
+        m_held.sms->setPlainText(*outcome.sms);
+}
+
+void SendPage::letGoOfNumber(bool emptyNumber)
+{
+    ++m_generation;
+    if (emptyNumber)
+        m_held.number->clear();
+    m_held.sms->clear();
+    m_held.takenAt->clear();
+    m_held.status->clear();
+    m_held.sendText->clear();
+}
+
+void SendPage::holdNumber(const QString& order, const QString& number)
+{
+    ++m_generation;
+    m_sendOrderId = order;
+    m_held.number->setText(number);
+    m_held.takenAt->setText(dateTimeText(timing::now()));
+}
+
+void SendPage::handleTakeReply(const QString& reply, const QString& refusal)
+{
+    const TakeReply taken = parseTakeReply(reply);
+    if (taken.taken)
+        holdNumber(taken.order, taken.number);
+    else if (!reply.isEmpty())
+        ui::messageBox(window(), refusal);
+}
+
+void SendPage::lockFor(QPushButton* button)
+{
+    WindowLock::disable(this);
+    button->setEnabled(false);
+}
+
+void SendPage::unlockFor(QPushButton* button)
+{
+    button->setEnabled(true);
+    WindowLock::enable(this);
+}
+
+RequestKeys SendPage::takeOptionKeys(const QString& projectId) const
+{
+    // The send page sends no filter key.
+    return {{QStringLiteral("id"), projectId},
+            {QStringLiteral("operator"), OptionLists::positionValue(m_operator->currentIndex())},
+            {QStringLiteral("region"), OptionLists::regionValue(m_region->currentIndex(), m_region->currentText())},
+            {QStringLiteral("card"), OptionLists::positionValue(m_card->currentIndex())},
+            {QStringLiteral("loop"), m_sendLoopValue}};
+}
+
+void SendPage::takeNumber()
+{
+    QPointer<SendPage> self(this);
+    letGoOfNumber(true);
+    lockFor(m_held.take);
+    ui::waitPumping(pauseMs);
+    if (!self)
+        return;
+    const QString item = m_projects->currentText();
+    if (ProjectItem::isChosen(item)) {
+        const QString reply = serverGet(this, &ServerTable::numberServer, QStringLiteral("/yh_qh/"),
+                                        takeOptionKeys(ProjectItem::id(item)));
+        if (!self)
+            return;
+        // A refused take shows the whole reply.
+        handleTakeReply(reply, reply);
+        if (!self)
+            return;
+    }
+    unlockFor(m_held.take);
+}
+
+void SendPage::takeDesignatedNumber()
+{
+    QPointer<SendPage> self(this);
+    letGoOfNumber(false);
+    lockFor(m_held.designatedTake);
+    ui::waitPumping(pauseMs);
+    if (!self)
+        return;
+    if (!sendNumberLongEnough(m_held.designated->text())) {
+        unlockFor(m_held.designatedTake);
+        ui::messageBox(window(), QStringLiteral("指定手机号码错误"));
+        return;
+    }
+    const QString item = m_projects->currentText();
+    const QString designated = m_held.designated->text();
+    if (ProjectItem::isChosen(item) && !designated.isEmpty()) {
+        const QString reply =
+            serverGet(this, &ServerTable::numberServer, QStringLiteral("/yh_qh/"),
+                      {{QStringLiteral("id"), ProjectItem::id(item)}, {QStringLiteral("phone"), designated}});
+        if (!self)
+            return;
+        handleTakeReply(reply, refusalText(reply));
+        if (!self)
+            return;
+    }
+    unlockFor(m_held.designatedTake);
+}
+
+void SendPage::sendSms()
+{
+    const QString number = m_held.number->text();
+    const QString sendTo = m_sendTo->currentText();
+    const QString text = m_held.sendText->toPlainText();
+    const QString problem = sendCheckMessage(number, sendTo, text);
+    if (!problem.isEmpty()) {
+        ui::messageBox(window(), problem);
+        return;
+    }
+    const QString item = m_projects->currentText();
+    if (!ProjectItem::isChosen(item))
+        return;
+    QPointer<SendPage> self(this);
+    lockFor(m_held.send);
+    ui::waitPumping(pauseMs);
+    if (!self)
+        return;
+    // The number and the text go as typed: the text keeps its blanks.
+    const QString reply = serverGet(this, &ServerTable::addr1780, QStringLiteral("/fdx_tj/"),
+                                    {{QStringLiteral("id"), ProjectItem::id(item)},
+                                     {QStringLiteral("send"), sendTo},
+                                     {QStringLiteral("phone"), number},
+                                     {QStringLiteral("content"), text}},
+                                    sendTimeoutMs);
+    if (!self)
+        return;
+    ui::messageBox(window(), reply, {}, ui::MessageIcon::None, ui::MessageButtons::Ok);
+    if (self)
+        unlockFor(m_held.send);
+}
+
+void SendPage::endNumber(const QString& path, const QString& question)
+{
+    const QString item = m_projects->currentText();
+    const QString number = m_held.number->text();
+    if (!ProjectItem::isChosen(item) || number.isEmpty())
+        return;
+    QPointer<SendPage> self(this);
+    if (ui::messageBox(window(), question, {}, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
+            ui::MessageAnswer::Yes ||
+        !self)
+        return;
+    WindowLock::disable(this);
+    const QString reply = serverGet(this, &ServerTable::addr107, path,
+                                    {{QStringLiteral("id"), ProjectItem::id(item)}, {QStringLiteral("phone"), number}});
+    if (!self)
+        return;
+    WindowLock::enable(this);
+    if (!replySucceeded(reply)) {
+        ui::messageBox(window(), reply);
+        return;
+    }
+    letGoOfNumber(true);
+    m_held.designated->clear();
+    m_sendTo->clear();
+}
+
+void SendPage::copyNumber()
+{
+    ui::setClipboardText(m_held.number->text());
+}
+
+void SendPage::copySms()
+{
+    const QString sms = m_held.sms->toPlainText();
+    if (!sms.isEmpty())
+        ui::setClipboardText(sms);
 }
 
 } // namespace lanque
