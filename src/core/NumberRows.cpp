@@ -18,6 +18,7 @@ TakeReply parseTakeReply(const QString& reply)
         return result;
     }
     result.refusal = refusalText(reply);
+    result.refused = !reply.isEmpty() && fields.at(1) != QStringLiteral("1");
     return result;
 }
 

@@ -36,6 +36,9 @@ struct TakeReply {
     QString order;
     QString number;
     QString refusal; // the message for the user ("" for an empty reply)
+    // A refusal to show: field 1 is not "1" and something came back. A success that lacks its
+    // order or number is not taken and not refused either.
+    bool refused = false;
 };
 TakeReply parseTakeReply(const QString& reply);
 

@@ -7,17 +7,21 @@ using namespace lanque;
 
 TEST(NumberRows, TakeReplies)
 {
+    const QString order = QStringLiteral("88001");
+    const QString number = QStringLiteral("13800138000");
     struct Case {
         QString reply;
         bool taken;
         QString order, number, refusal;
+        bool refused; // a refusal to show
     } cases[] = {
-        {QStringLiteral("1|88001|13800138000"), true, QStringLiteral("88001"), QStringLiteral("13800138000"), {}},
-        {QStringLiteral("0|余额不足"), false, {}, {}, QStringLiteral("余额不足")},
-        {QStringLiteral("0|0|号码已用完"), false, {}, {}, QStringLiteral("号码已用完")},
-        {QString(), false, {}, {}, QString()},
-        {QStringLiteral("1|88001"), false, {}, {}, QStringLiteral("1|88001")}, // a success without its number
-        {QStringLiteral("系统维护中"), false, {}, {}, QStringLiteral("系统维护中")},
+        {QStringLiteral("1|88001|13800138000"), true, order, number, {}, false},
+        {QStringLiteral("0|余额不足"), false, {}, {}, QStringLiteral("余额不足"), true},
+        {QStringLiteral("0|0|号码已用完"), false, {}, {}, QStringLiteral("号码已用完"), true},
+        {QString(), false, {}, {}, QString(), false},
+        // A success without its number: nothing listed, and not a refusal either.
+        {QStringLiteral("1|88001"), false, {}, {}, QStringLiteral("1|88001"), false},
+        {QStringLiteral("系统维护中"), false, {}, {}, QStringLiteral("系统维护中"), true},
     };
     for (const auto& c : cases) {
         const TakeReply r = parseTakeReply(c.reply);
@@ -25,6 +29,7 @@ TEST(NumberRows, TakeReplies)
         EXPECT_EQ(r.order, c.order);
         EXPECT_EQ(r.number, c.number);
         EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_EQ(r.refused, c.refused) << c.reply.toStdString();
     }
 }
 
