@@ -212,8 +212,10 @@ void MainWindow::startWorkers()
     // The long-lived workers start first, in the order: code poller, send-result poller, account
     // refresher, region lookup; then the two favourites loaders, which end after one load.
     const std::initializer_list<std::function<void()>> starts{
+        [this] { m_take->startCodePoller(); },
         [this] { m_send->startResultPoller(); },
         [this] { m_accountRefresher->start(); },
+        [this] { m_take->startRegionLookup(); },
         [this] { m_take->startFavouritesLoader(); },
         [this] { m_send->startFavouritesLoader(); },
     };
@@ -224,6 +226,7 @@ void MainWindow::startWorkers()
 void MainWindow::stopWorkers()
 {
     m_accountRefresher->stop();
+    m_take->stopPollers();
     m_take->stopWorkers();
     m_send->stopWorkers();
 }

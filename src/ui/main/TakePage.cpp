@@ -1,8 +1,14 @@
 #include "TakePage.h"
 
+#include "CodePoller.h"
+#include "NumberListView.h"
+#include "NumberRowMenu.h"
 #include "ProjectLists.h"
 #include "RegionChooser.h"
+#include "RegionLookup.h"
 #include "ServerChoosers.h"
+#include "TakeActions.h"
+#include "TakeControls.h"
 #include "WindowLock.h"
 #include "core/ChannelChoice.h"
 #include "platform/Controls.h"
@@ -31,6 +37,7 @@ TakePage::TakePage(QWidget* parent) : QWidget(parent)
     page->addWidget(m_listArea, 1);
     buildProjectRow();
     buildOptionsRow();
+    buildTakeControls();
 
     m_servers = new ServerChoosers(this);
     page->addWidget(m_servers);
@@ -94,6 +101,18 @@ void TakePage::buildOptionsRow()
     m_optionsRow->addStretch(1);
 }
 
+void TakePage::buildTakeControls()
+{
+    auto* listArea = static_cast<QVBoxLayout*>(m_listArea->layout());
+    m_controls = new TakeControls(this, m_projectRow, m_optionsRow, m_region, listArea);
+    m_numbers = new NumberListView(m_listArea);
+    listArea->addWidget(m_numbers, 1);
+    m_actions = new TakeActions(this, m_controls, m_numbers);
+    m_rowMenu = new NumberRowMenu(this, m_numbers);
+    m_codePoller = std::make_unique<CodePoller>(this, m_numbers);
+    m_regionLookup = std::make_unique<RegionLookup>(m_numbers);
+}
+
 void TakePage::fillServerChoosers()
 {
     m_servers->fill();
@@ -112,6 +131,29 @@ void TakePage::startFavouritesLoader()
 void TakePage::stopWorkers()
 {
     m_favouritesLoader.stopAndWait();
+    m_actions->stopWorkers();
+    stopPollers();
+}
+
+bool TakePage::takeWorkerRunning() const
+{
+    return m_actions->takeWorkerRunning();
+}
+
+void TakePage::startCodePoller()
+{
+    m_codePoller->start();
+}
+
+void TakePage::startRegionLookup()
+{
+    m_regionLookup->start();
+}
+
+void TakePage::stopPollers()
+{
+    m_codePoller->stop();
+    m_regionLookup->stop();
 }
 
 void TakePage::searchProjects()

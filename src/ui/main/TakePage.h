@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -11,11 +13,18 @@ class QVBoxLayout;
 
 namespace lanque {
 
+class CodePoller;
+class NumberListView;
+class NumberRowMenu;
+class RegionLookup;
 class ServerChoosers;
+class TakeActions;
+class TakeControls;
 
 // Page "取号" of the main window: the channel chooser, the project list with its favourites
-// loader and its search, the take options and (hidden) the server choosers. The number list and
-// the take and code controls grow below the options.
+// loader and its search, the take options and buttons, the number list with its row menu, and
+// (hidden) the server choosers. The page owns the workers that use its list: the take worker,
+// codePoller and regionLookup.
 class TakePage : public QWidget {
     Q_OBJECT
   public:
@@ -35,8 +44,21 @@ class TakePage : public QWidget {
 
     // takeFavouritesLoader: at first activation and on "刷新".
     void startFavouritesLoader();
+    // Stops every worker of the page.
     void stopWorkers();
     bool favouritesLoaderRunning() const { return m_favouritesLoader.isRunning(); }
+
+    // "超级列表框_取码_列表框" and the take controls.
+    NumberListView* numberList() const { return m_numbers; }
+    TakeControls* takeControls() const { return m_controls; }
+    bool takeWorkerRunning() const;
+
+    // The long-lived workers of the main window that use the number list.
+    void startCodePoller();
+    void startRegionLookup();
+    void stopPollers();
+    CodePoller* codePoller() const { return m_codePoller.get(); }
+    RegionLookup* regionLookup() const { return m_regionLookup.get(); }
 
     // The project search of "搜索项目".
     void searchProjects();
@@ -49,6 +71,7 @@ class TakePage : public QWidget {
     void buildChannelRow(QVBoxLayout* page);
     void buildProjectRow();
     void buildOptionsRow();
+    void buildTakeControls();
 
     QComboBox* m_channels = nullptr;
     ServerChoosers* m_servers = nullptr;
@@ -63,8 +86,15 @@ class TakePage : public QWidget {
     QHBoxLayout* m_optionsRow = nullptr;
     QWidget* m_listArea = nullptr; // its layout is a QVBoxLayout
 
+    TakeControls* m_controls = nullptr;
+    NumberListView* m_numbers = nullptr;
+    TakeActions* m_actions = nullptr;
+    NumberRowMenu* m_rowMenu = nullptr;
+
     QString m_takeLoopValue;
     ui::Worker m_favouritesLoader;
+    std::unique_ptr<CodePoller> m_codePoller;
+    std::unique_ptr<RegionLookup> m_regionLookup;
 };
 
 } // namespace lanque
