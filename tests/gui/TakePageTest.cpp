@@ -1,0 +1,577 @@
+// The take page against the local service: the take controls and the batch and designated takes,
+// codePoller and regionLookup, the row menu "取号功能", the list-wide buttons, closing while every
+// worker runs, and one end-to-end run from the take to release and blacklist.
+#include "GuiTestSupport.h"
+#include "MainWindowHarness.h"
+
+#include "core/DateTimeText.h"
+#include "core/NumberRows.h"
+#include "core/ProjectItem.h"
+#include "core/Timing.h"
+#include "platform/Desktop.h"
+#include "platform/Notification.h"
+#include "service/DemoData.h"
+#include "ui/main/CodePoller.h"
+#include "ui/main/NumberListView.h"
+#include "ui/main/TakePage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace lanque;
+using namespace lanque::test;
+
+namespace {
+const QString project1001 = QStringLiteral("[1001]某网站 - {价格}：0.50");
+const QString project1002 = QStringLiteral("[1002]某平台 - {价格}：0.60");
+const QString credentials = QStringLiteral("username=demo2026&password=lanque2026&");
+const QStringList takeButtons{QStringLiteral("按钮_取号_获取号码"), QStringLiteral("按钮_取号_指定"),
+                              QStringLiteral("按钮_取号_全部加黑"), QStringLiteral("按钮_取号全部释放")};
+} // namespace
+
+class TakePageTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<ClientEnvironment> env;
+    std::unique_ptr<MessageRecorder> messages;
+    QList<ui::ShownNotification> notifications;
+    QPointer<MainWindow> window;
+
+    service::LocalService& service() { return env->service(); }
+    TakePage* page() const { return window->takePage(); }
+    NumberListView* list() const { return page()->numberList(); }
+    QString cell(int row, int column) const { return list()->cell(row, column); }
+    QLineEdit* edit(const char* name) const { return findControl<QLineEdit>(window, QString::fromUtf8(name)); }
+    QComboBox* combo(const char* name) const { return findControl<QComboBox>(window, QString::fromUtf8(name)); }
+    QPushButton* button(const QString& name) const { return findControl<QPushButton>(window, name); }
+    void click(const char* name) { QTest::mouseClick(button(QString::fromUtf8(name)), Qt::LeftButton); }
+    int requests(const std::string& endpoint) const { return int(env->service().requestsTo(endpoint).size()); }
+    int polls(const QString& order) const
+    {
+        int count = 0;
+        for (const auto& request : env->service().requestsTo("/yh_qm/"))
+            count += request.value(QStringLiteral("order")) == order ? 1 : 0;
+        return count;
+    }
+    QStringList keysOf(const std::string& endpoint) const
+    {
+        QStringList keys;
+        for (const auto& request : env->service().requestsTo(endpoint))
+            keys << request.keysText();
+        return keys;
+    }
+    bool buttonsEnabled(bool enabled) const
+    {
+        return std::all_of(takeButtons.begin(), takeButtons.end(),
+                           [&](const QString& name) { return button(name)->isEnabled() == enabled; });
+    }
+
+    void chooseProject(const QString& item)
+    {
+        QComboBox* projects = page()->projectList();
+        projects->clear();
+        projects->addItem(item);
+        projects->setCurrentIndex(0);
+    }
+    // The main window, activated, with `projectItem` as the take page's only project.
+    bool open(const QString& projectItem = project1001)
+    {
+        window = openActivatedMainWindow();
+        if (!window)
+            return false;
+        chooseProject(projectItem);
+        messages->clear(); // the main channel's notice
+        service().clearRequests();
+        return true;
+    }
+    void addRow(const QString& order, const QString& number) { list()->addTakenRow(order, number, "1001"); }
+    // Starts a batch take of `count` and waits for its end.
+    bool take(const QString& count)
+    {
+        edit("编辑框_取号_获取数量")->setText(count);
+        click("按钮_取号_获取号码");
+        return QTest::qWaitFor([this] { return !page()->takeWorkerRunning() && buttonsEnabled(true); }, 15000);
+    }
+    // Waits until codePoller has ended `count` more passes over the list.
+    bool waitPasses(int count)
+    {
+        const int until = page()->codePoller()->passes() + count;
+        return QTest::qWaitFor([this, until] { return page()->codePoller()->passes() >= until; }, 15000);
+    }
+    void rightClickRow(int row)
+    {
+        const QRect rect = list()->visualItemRect(list()->topLevelItem(row));
+        QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, rect.center());
+    }
+    void rightClickBesideRows()
+    {
+        QTest::mouseClick(list()->viewport(), Qt::RightButton, {},
+                          list()->viewport()->rect().bottomRight() - QPoint(9, 9));
+    }
+    // Chooses `item` of the row menu of `row` (-1: a right click beside the rows).
+    void chooseFromMenu(int row, const QString& item, QString* shownMenu = nullptr)
+    {
+        whenPopup(item, shownMenu);
+        if (row < 0)
+            rightClickBesideRows();
+        else
+            rightClickRow(row);
+    }
+
+  private Q_SLOTS:
+    void initTestCase()
+    {
+        env = std::make_unique<ClientEnvironment>();
+        messages = std::make_unique<MessageRecorder>();
+        ui::setNotificationHandler([this](const ui::ShownNotification& n) { notifications << n; });
+        // 400 ms before a poll, 100 ms after a row and 5 s after a pass become 8, 2 and 100 ms.
+        timing::setSpeedUp(50);
+    }
+
+    void init()
+    {
+        timing::setSpeedUp(50);
+        env->resetClient();
+        signInDirectly(service());
+        // Every number of earlier tests goes back, so the user never holds too many.
+        service().state().locked([](service::ServiceData& data) {
+            data.favourites[service::DemoData::demoUser] = QStringList{};
+            for (auto& [id, order] : data.orders)
+                if (order.isActive())
+                    order.state = service::Order::State::Released;
+        });
+        messages->clear();
+        notifications.clear();
+    }
+
+    void cleanup() { delete window; }
+
+    void cleanupTestCase()
+    {
+        ui::setNotificationHandler({});
+        messages.reset();
+        env.reset();
+    }
+
+    void typingMoreThanFiveSetsFive()
+    {
+        QVERIFY(open());
+        QLineEdit* count = edit("编辑框_取号_获取数量");
+        QCOMPARE(count->text(), QStringLiteral("1"));
+        count->clear();
+        QTest::keyClicks(count, "7");
+        QCOMPARE(count->text(), QStringLiteral("5"));
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("单次取号最多5个！")});
+        QCOMPARE(messages->messages().front().title, QStringLiteral("提示"));
+        QCOMPARE(messages->messages().front().icon, ui::MessageIcon::Error);
+    }
+
+    void countAtTakeTime_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("released");
+        QTest::newRow("0 releases and takes nothing") << "0" << QString() << true;
+        QTest::newRow("not a number: the same") << "abc" << QString() << true;
+        QTest::newRow("11 is refused before anything") << "11" << QStringLiteral("一次最多只能取10个号码") << false;
+    }
+
+    void countAtTakeTime()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, message);
+        QFETCH(bool, released);
+        QVERIFY(open());
+        addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
+        addRow(QStringLiteral("T2"), QStringLiteral("13800000002"));
+        // As if pasted past the typing check.
+        QLineEdit* countBox = edit("编辑框_取号_获取数量");
+        countBox->blockSignals(true);
+        QVERIFY(take(count));
+        countBox->blockSignals(false);
+        QCOMPARE(messages->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(requests("/yh_qh/"), 0);
+        QCOMPARE(requests("/yh_sf/"), released ? 2 : 0);
+        QCOMPARE(list()->rowCount(), released ? 0 : 2);
+    }
+
+    void batchWhoseSecondRequestIsRefused()
+    {
+        QVERIFY(open());
+        // The first take is answered as usual, late enough to see the buttons while it runs; the
+        // second is refused; the third is answered as usual.
+        service().delayReply("/yh_qh/", 300);
+        service().setReply("/yh_qh/", QStringLiteral("0|号码已用完"));
+        edit("编辑框_取号_指定")->setText(QStringLiteral("13812345678"));
+        edit("编辑框_取号_获取数量")->setText(QStringLiteral("3"));
+        click("按钮_取号_获取号码");
+        QTRY_VERIFY(buttonsEnabled(false));
+        QTRY_VERIFY(!page()->takeWorkerRunning() && buttonsEnabled(true));
+
+        QCOMPARE(requests("/yh_qh/"), 3);
+        QVERIFY(messages->texts().isEmpty());
+        QCOMPARE(edit("编辑框_取号_指定")->text(), QString());
+        QCOMPARE(list()->rowCount(), 2);
+        const QDateTime now = timing::now();
+        for (int row = 0; row < 2; ++row) {
+            QCOMPARE(cell(row, numberColumn::Index), QString::number(row + 1));
+            const auto order = service().state().order(cell(row, numberColumn::Order));
+            QVERIFY(order);
+            QCOMPARE(order->number, cell(row, numberColumn::Number));
+            QCOMPARE(cell(row, numberColumn::ProjectId), QStringLiteral("1001"));
+            const QDateTime takenAt = parseDateTimeText(cell(row, numberColumn::TakenAt));
+            QVERIFY(takenAt.isValid() && std::abs(takenAt.secsTo(now)) < 60);
+        }
+        QVERIFY(cell(0, numberColumn::Order) != cell(1, numberColumn::Order));
+    }
+
+    void firstRefusalIsShownWithoutItsPrefix()
+    {
+        QVERIFY(open());
+        service().setReply("/yh_qh/", QStringLiteral("0|0|暂无符合条件的号码"));
+        QVERIFY(take(QStringLiteral("3")));
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("暂无符合条件的号码")});
+        QCOMPARE(messages->messages().front().icon, ui::MessageIcon::Question);
+        QCOMPARE(requests("/yh_qh/"), 1);
+        QCOMPARE(list()->rowCount(), 0);
+    }
+
+    void takeRequest_data()
+    {
+        QTest::addColumn<int>("operatorIndex");
+        QTest::addColumn<QString>("region");
+        QTest::addColumn<int>("cardIndex");
+        QTest::addColumn<bool>("loopChecked");
+        QTest::addColumn<QString>("filter"); // "" : the placeholder stays
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("all defaults") << 0 << "默认" << 0 << false << QString()
+                                      << "id=1001&operator=&region=&card=&loop=1&filter=";
+        QTest::newRow("电信, 实卡, 广东")
+            << 3 << "广东" << 2 << false << QString() << "id=1001&operator=3&region=广东&card=2&loop=1&filter=";
+        QTest::newRow("loop box and filter") << 1 << "默认" << 1 << true << "180.189"
+                                             << "id=1001&operator=1&region=&card=1&loop=2&filter=180.189";
+    }
+
+    void takeRequest()
+    {
+        QFETCH(int, operatorIndex);
+        QFETCH(QString, region);
+        QFETCH(int, cardIndex);
+        QFETCH(bool, loopChecked);
+        QFETCH(QString, filter);
+        QFETCH(QString, keys);
+        QVERIFY(open());
+        combo("组合框_运营商")->setCurrentIndex(operatorIndex);
+        combo("组合框_地区")->setCurrentIndex(combo("组合框_地区")->findText(region));
+        combo("组合框_卡型")->setCurrentIndex(cardIndex);
+        if (loopChecked)
+            QTest::mouseClick(findControl<QCheckBox>(window, QStringLiteral("选择框_取号_不过滤")), Qt::LeftButton);
+        if (!filter.isEmpty())
+            typeText(edit("编辑框2"), filter);
+        QVERIFY(take(QStringLiteral("1")));
+        QCOMPARE(keysOf("/yh_qh/"), QStringList{credentials + keys});
+        QCOMPARE(service().requestsTo("/yh_qh/").front().basePort, 8001);
+        QCOMPARE(list()->rowCount(), 1);
+    }
+
+    void designatedTake_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a free number is listed") << "13812345678" << QString();
+        QTest::newRow("a refusal is shown") << "123" << QStringLiteral("号码格式错误");
+    }
+
+    void designatedTake()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QVERIFY(open());
+        addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
+        edit("编辑框_取号_指定")->setText(typed);
+        click("按钮_取号_指定");
+        QVERIFY(buttonsEnabled(true));
+        QCOMPARE(keysOf("/yh_sf/"), QStringList{credentials + "id=1001&phone=13800000001"});
+        QCOMPARE(keysOf("/yh_qh/"), QStringList{credentials + "id=1001&phone=" + typed});
+        QCOMPARE(messages->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(list()->rowCount(), message.isEmpty() ? 1 : 0);
+        if (message.isEmpty())
+            QCOMPARE(cell(0, numberColumn::Number), typed);
+        QCOMPARE(edit("编辑框_取号_指定")->text(), typed);
+    }
+
+    void placeholderProjectSendsAndPollsNothing()
+    {
+        QVERIFY(open(ProjectItem::noReceivingFavourites));
+        addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
+        edit("编辑框_取号_指定")->setText(QStringLiteral("13812345678"));
+        QVERIFY(take(QStringLiteral("2")));
+        click("按钮_取号_指定");
+        QVERIFY(buttonsEnabled(true));
+        QVERIFY(waitPasses(2));
+        QCOMPARE(requests("/yh_qh/"), 0);
+        QCOMPARE(requests("/yh_sf/"), 0);
+        QCOMPARE(requests("/yh_qm/"), 0);
+        QCOMPARE(list()->rowCount(), 1);
+        QCOMPARE(cell(0, numberColumn::State), QString());
+        // No menu either.
+        QString shown;
+        whenPopup(QString(), &shown, 0);
+        rightClickRow(0);
+        QCOMPARE(shown, QString());
+
+        // With a project chosen again the row is polled.
+        chooseProject(project1001);
+        QTRY_COMPARE(polls(QStringLiteral("T1")), 1);
+    }
+
+    void smsWhoseFirstDigitsAreNotTheCode()
+    {
+        QVERIFY(open(project1002));
+        QVERIFY(take(QStringLiteral("1")));
+        QCOMPARE(list()->rowCount(), 1);
+        const QString number = cell(0, numberColumn::Number);
+        QTRY_COMPARE(cell(0, numberColumn::State), rowState::Reading);
+        // The main window loses the focus: the code also comes as a notification.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(!window->isActiveWindow());
+        QVERIFY(service().state().deliverSmsNow(number));
+        QTRY_COMPARE(cell(0, numberColumn::State), rowState::Arrived);
+        const QString sms = cell(0, numberColumn::Sms);
+        QVERIFY2(sms.startsWith(QStringLiteral("【某平台】5分钟内有效，验证码")), qPrintable(sms));
+        QCOMPARE(cell(0, numberColumn::Code), QStringLiteral("5"));
+        QCOMPARE(ui::clipboardText(), number + sms);
+        QTRY_COMPARE(notifications.size(), 1);
+        QVERIFY(notifications.front().text.contains(number));
+        QVERIFY(notifications.front().text.endsWith(QStringLiteral("5")));
+    }
+
+    void rowIsGivenUpAfter180Seconds()
+    {
+        QVERIFY(open());
+        // The first pass starts with these rows, at the real pace, so that the 180-second row is
+        // read before its age reaches 181 seconds.
+        page()->codePoller()->stop();
+        timing::setSpeedUp(1);
+        addRow(QStringLiteral("T181"), QStringLiteral("13800000181"));
+        addRow(QStringLiteral("T180"), QStringLiteral("13800000180"));
+        addRow(QStringLiteral("T0"), QStringLiteral("13800000000"));
+        QTRY_VERIFY(timing::now().time().msec() < 100);
+        const QDateTime now = timing::now();
+        list()->setCell(0, numberColumn::TakenAt, dateTimeText(now.addSecs(-181)));
+        list()->setCell(1, numberColumn::TakenAt, dateTimeText(now.addSecs(-180)));
+        page()->startCodePoller();
+        QTRY_COMPARE(polls(QStringLiteral("T180")), 1);
+        timing::setSpeedUp(50);
+        QCOMPARE(cell(0, numberColumn::State), rowState::Stopped);
+
+        const int youngPolls = polls(QStringLiteral("T0"));
+        QVERIFY(waitPasses(3));
+        QVERIFY(polls(QStringLiteral("T0")) >= youngPolls + 2);
+        QCOMPARE(polls(QStringLiteral("T181")), 0);
+        QCOMPARE(polls(QStringLiteral("T180")), 1);
+        QCOMPARE(cell(1, numberColumn::State), rowState::Stopped);
+        QCOMPARE(cell(2, numberColumn::State), rowState::Reading);
+    }
+
+    void reusedStoppedRowReceivesAgain()
+    {
+        QVERIFY(open());
+        QVERIFY(take(QStringLiteral("1")));
+        const QString number = cell(0, numberColumn::Number);
+        const QString order = cell(0, numberColumn::Order);
+        list()->setCell(0, numberColumn::TakenAt, dateTimeText(timing::now().addSecs(-200)));
+        QTRY_COMPARE(cell(0, numberColumn::State), rowState::Stopped);
+
+        // An empty answer to the re-use changes nothing and shows nothing.
+        service().setReply("/yh_qh/", QString());
+        chooseFromMenu(0, QStringLiteral("再次使用号码"));
+        QCOMPARE(requests("/yh_qh/"), 2);
+        QCOMPARE(cell(0, numberColumn::Order), order);
+        QCOMPARE(cell(0, numberColumn::State), rowState::Stopped);
+        QVERIFY(messages->texts().isEmpty());
+        QVERIFY(window->isEnabled());
+
+        const int pollsBefore = requests("/yh_qm/");
+        chooseFromMenu(0, QStringLiteral("再次使用号码"));
+        QCOMPARE(keysOf("/yh_qh/").last(), credentials + "id=1001&phone=" + number);
+        QVERIFY(window->isEnabled());
+        const QString newOrder = cell(0, numberColumn::Order);
+        QVERIFY(!newOrder.isEmpty() && newOrder != order);
+        QCOMPARE(cell(0, numberColumn::Number), number);
+        QVERIFY(cell(0, numberColumn::State) != rowState::Stopped);
+        QTRY_COMPARE(polls(newOrder), 1);
+        QVERIFY(requests("/yh_qm/") > pollsBefore);
+        QVERIFY(service().state().deliverSmsNow(newOrder));
+        QTRY_COMPARE(cell(0, numberColumn::State), rowState::Arrived);
+        QVERIFY(!cell(0, numberColumn::Code).isEmpty());
+    }
+
+    void doubleClickCopiesTheCodeElseTheNumber()
+    {
+        QVERIFY(open());
+        addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
+        addRow(QStringLiteral("T2"), QStringLiteral("13800000002"));
+        list()->setCell(0, numberColumn::Code, QStringLiteral("123456"));
+        const auto doubleClick = [this](int row) {
+            const QRect rect = list()->visualItemRect(list()->topLevelItem(row));
+            // A double click begins with a press on the same row.
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+            QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+        };
+        doubleClick(0);
+        QCOMPARE(ui::clipboardText(), QStringLiteral("123456"));
+        doubleClick(1);
+        QCOMPARE(ui::clipboardText(), QStringLiteral("13800000002"));
+    }
+
+    void copyAllNumbers()
+    {
+        QVERIFY(open());
+        ui::setClipboardText(QStringLiteral("剪贴板原有内容"));
+        QString shown;
+        chooseFromMenu(-1, QStringLiteral("复制全部手机号码(D)"), &shown);
+        QCOMPARE(shown, QStringLiteral("取号功能"));
+        QCOMPARE(ui::clipboardText(), QStringLiteral("剪贴板原有内容"));
+
+        QStringList items;
+        for (const QAction* action : findControl<QMenu>(window, QStringLiteral("取号功能"))->actions())
+            items << action->text();
+        QCOMPARE(items, (QStringList{"复制手机号码(A)", "复制验证码(B)", "复制全部手机号码(D)", "复制短信内容(C)",
+                                     "再次使用号码", "释放号码", "拉黑号码"}));
+
+        addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
+        addRow(QStringLiteral("T2"), QStringLiteral("13800000002"));
+        chooseFromMenu(1, QStringLiteral("复制全部手机号码(D)"));
+        QCOMPARE(ui::clipboardText(), QStringLiteral("13800000001\r\n13800000002\r\n"));
+    }
+
+    void listWideButtons()
+    {
+        QVERIFY(open());
+        addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
+        addRow(QStringLiteral("T2"), QStringLiteral("13800000002"));
+        messages->answerNext(ui::MessageAnswer::No);
+        click("按钮_取号_全部加黑");
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("拉黑号码")});
+        QCOMPARE(messages->messages().front().buttons, ui::MessageButtons::YesNo);
+        QCOMPARE(requests("/yh_lh/"), 0);
+        QCOMPARE(list()->rowCount(), 2);
+
+        // "释放号码" asks nothing.
+        messages->clear();
+        click("按钮_取号全部释放");
+        QVERIFY(messages->texts().isEmpty());
+        QCOMPARE(keysOf("/yh_sf/"),
+                 (QStringList{credentials + "id=1001&phone=13800000001", credentials + "id=1001&phone=13800000002"}));
+        QCOMPARE(service().requestsTo("/yh_sf/").front().basePort, 107);
+        QCOMPARE(list()->rowCount(), 0);
+        QCOMPARE(list()->progressText(), QString());
+        QVERIFY(buttonsEnabled(true));
+    }
+
+    void closingWhileEveryWorkerWaitsEndsAtOnce()
+    {
+        QVERIFY(open());
+        // Every worker is in the middle of a request that would take 4 seconds: the poller and the
+        // lookup with the listed number, the batch take (after releasing it) with its first take.
+        constexpr int slowMs = 4000;
+        service().delayReply("/yh_qm/", slowMs, 10);
+        service().delayReply("/region", slowMs, 10);
+        service().delayReply("/yh_qh/", slowMs, 10);
+        addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
+        QTRY_VERIFY(requests("/yh_qm/") == 1 && requests("/region") == 1);
+        edit("编辑框_取号_获取数量")->setText(QStringLiteral("5"));
+        click("按钮_取号_获取号码");
+        QTRY_COMPARE(requests("/yh_qh/"), 1);
+        QVERIFY(page()->takeWorkerRunning());
+
+        QElapsedTimer closing;
+        closing.start();
+        window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+        QVERIFY2(closing.elapsed() < slowMs / 2, qPrintable(QString::number(closing.elapsed())));
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("退出用户端")});
+        QCOMPARE(requests("/yh_qh/"), 1);
+    }
+
+    void endToEnd()
+    {
+        service().state().locked([](service::ServiceData& data) {
+            data.favourites[service::DemoData::demoUser] = QStringList{QStringLiteral("1001")};
+        });
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        QCOMPARE(page()->projectList()->currentText(), project1001);
+        messages->clear();
+        service().clearRequests();
+
+        QVERIFY(take(QStringLiteral("2")));
+        QCOMPARE(list()->rowCount(), 2);
+        QStringList numbers, orders;
+        for (int row = 0; row < 2; ++row) {
+            numbers << cell(row, numberColumn::Number);
+            orders << cell(row, numberColumn::Order);
+            QTRY_VERIFY(!cell(row, numberColumn::Region).isEmpty());
+            QVERIFY(cell(row, numberColumn::Region) != QStringLiteral("未知"));
+        }
+
+        const QStringList codes{QStringLiteral("111111"), QStringLiteral("222222")};
+        for (int row = 0; row < 2; ++row)
+            QVERIFY(service().state().deliverSmsNow(orders[row],
+                                                    QStringLiteral("【某网站】验证码%1，请勿泄露。").arg(codes[row])));
+        for (int row = 0; row < 2; ++row) {
+            QTRY_COMPARE(cell(row, numberColumn::State), rowState::Arrived);
+            QCOMPARE(cell(row, numberColumn::Code), codes[row]);
+        }
+        // Arrived rows are not asked again.
+        const int pollCount = requests("/yh_qm/");
+        QVERIFY(waitPasses(2));
+        QCOMPARE(requests("/yh_qm/"), pollCount);
+
+        // Release the first (after a No that sends nothing), blacklist the second.
+        messages->answerNext(ui::MessageAnswer::No);
+        chooseFromMenu(0, QStringLiteral("释放号码"));
+        QCOMPARE(list()->rowCount(), 2);
+        chooseFromMenu(0, QStringLiteral("释放号码"));
+        QCOMPARE(list()->rowCount(), 1);
+        QCOMPARE(cell(0, numberColumn::Number), numbers[1]);
+        chooseFromMenu(0, QStringLiteral("拉黑号码"));
+        QCOMPARE(list()->rowCount(), 0);
+        QCOMPARE(messages->texts(), (QStringList{"释放号码", "释放号码", "拉黑号码"}));
+
+        // The service saw exactly these takes and ends, in this order.
+        QStringList seen;
+        for (const auto& request : service().requests())
+            if (request.endpoint == "/yh_qh/" || request.endpoint == "/yh_sf/" || request.endpoint == "/yh_lh/")
+                seen << QString::fromStdString(request.endpoint) + QString::number(request.basePort) + " " +
+                            request.keysText();
+        const QString takeKeys = credentials + "id=1001&operator=&region=&card=&loop=1&filter=";
+        QCOMPARE(seen, (QStringList{"/yh_qh/8001 " + takeKeys, "/yh_qh/8001 " + takeKeys,
+                                    "/yh_sf/107 " + credentials + "id=1001&phone=" + numbers[0],
+                                    "/yh_lh/107 " + credentials + "id=1001&phone=" + numbers[1]}));
+        // Polls asked only for the two orders, and each number was looked up once.
+        for (const auto& request : service().requestsTo("/yh_qm/"))
+            QVERIFY(orders.contains(request.value(QStringLiteral("order"))));
+        QStringList lookedUp;
+        for (const auto& request : service().requestsTo("/region"))
+            lookedUp << request.value(QStringLiteral("tel"));
+        QCOMPARE(lookedUp, numbers);
+        QCOMPARE(service().state().order(orders[0])->state, service::Order::State::Released);
+        QCOMPARE(service().state().order(orders[1])->state, service::Order::State::Blacklisted);
+    }
+};
+
+QTEST_MAIN(TakePageTest)
+#include "TakePageTest.moc"
