@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lanque {
 
 namespace {
@@ -60,6 +62,8 @@ SendNumberControls SendNumberControls::build(QWidget* area)
 
     // The text to send keeps its blanks and line breaks as typed.
     c.sendText = textBox(area, QStringLiteral("编辑框_发短信_发送内容"), 61);
+    // A few lines high, also with larger fonts; the SMS box takes the rest of the page.
+    c.sendText->setFixedHeight(std::max(61, c.sendText->fontMetrics().lineSpacing() * 3 + 12));
     c.send = button(area, QStringLiteral("按钮_发短信_提交发短信内容"), QStringLiteral("发送短信"));
     layout->addWidget(ui::caption(area, QStringLiteral("透明标签27"), QStringLiteral("发送内容："), c.sendText));
     auto* sendRow = new QHBoxLayout;
@@ -87,8 +91,7 @@ SendNumberControls SendNumberControls::build(QWidget* area)
     auto* smsRow = new QHBoxLayout;
     smsRow->addWidget(c.sms, 1);
     smsRow->addWidget(c.copySms, 0, Qt::AlignTop);
-    layout->addLayout(smsRow);
-    layout->addStretch(1);
+    layout->addLayout(smsRow, 1);
     return c;
 }
 
