@@ -51,6 +51,8 @@ void TakeControls::buildOptionsRow(QHBoxLayout* row, QComboBox* region)
     m_filter = ui::named(new ui::PlaceholderEdit(m_page), QStringLiteral("编辑框2"));
     m_filter->setPlaceholder(QStringLiteral("多个号段请用.分割，例：180.189"));
     m_filter->setMinimumWidth(180);
+    // The box is narrower than its hint on the 1053-pixel window: the whole hint stays readable.
+    m_filter->setToolTip(m_filter->placeholder());
     m_count = ui::named(new QLineEdit(QStringLiteral("1"), m_page), QStringLiteral("编辑框_取号_获取数量"));
     m_count->setMaximumWidth(40);
     m_loop = ui::named(new QCheckBox(QStringLiteral("不过滤已做号码"), m_page), QStringLiteral("选择框_取号_不过滤"));
