@@ -38,17 +38,28 @@ CodeReply parseCodeReply(const QString& reply)
     return result;
 }
 
+TakenAge takenAge(const QString& takenAtText, const QDateTime& now)
+{
+    const QDateTime takenAt = parseDateTimeText(takenAtText);
+    if (!takenAt.isValid())
+        return TakenAge::Unknown;
+    return takenAt.secsTo(now) > GiveUpSeconds ? TakenAge::Expired : TakenAge::Within;
+}
+
 PollStep pollStep(const QString& state, const QString& takenAtText, const QDateTime& now)
 {
     if (takenAtText.isEmpty())
         return PollStep::Skip;
     if (state.contains(rowState::StoppedMarker) || state.contains(rowState::Arrived))
         return PollStep::Skip;
-    const QDateTime takenAt = parseDateTimeText(takenAtText);
-    if (!takenAt.isValid())
+    switch (takenAge(takenAtText, now)) {
+    case TakenAge::Unknown:
         return PollStep::Skip;
-    if (takenAt.secsTo(now) > GiveUpSeconds)
+    case TakenAge::Expired:
         return PollStep::GiveUp;
+    case TakenAge::Within:
+        break;
+    }
     if (state.isEmpty() || state.contains(rowState::Reading) || state.contains(rowState::Waiting))
         return PollStep::Poll;
     return PollStep::Skip;

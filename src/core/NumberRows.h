@@ -51,6 +51,11 @@ struct CodeReply {
 };
 CodeReply parseCodeReply(const QString& reply);
 
+// How long ago a number was taken, against the 180-second limit. Unknown for a time of taking
+// that is missing or not the client's date-time text.
+enum class TakenAge { Unknown, Within, Expired };
+TakenAge takenAge(const QString& takenAtText, const QDateTime& now);
+
 // What the poller does with a row on this pass.
 enum class PollStep { Skip, GiveUp, Poll };
 PollStep pollStep(const QString& state, const QString& takenAtText, const QDateTime& now);

@@ -21,11 +21,14 @@ SendPollStep sendPollStep(const QString& projectItem, const QString& number, con
     if (status.contains(rowState::StoppedMarker) || status.contains(QStringLiteral("成功")) ||
         status.contains(QStringLiteral("失败")))
         return SendPollStep::Wait;
-    const QDateTime takenAt = parseDateTimeText(takenAtText);
-    if (!takenAt.isValid())
+    switch (takenAge(takenAtText, now)) {
+    case TakenAge::Unknown:
         return SendPollStep::Wait;
-    if (takenAt.secsTo(now) > GiveUpSeconds)
+    case TakenAge::Expired:
         return SendPollStep::GiveUp;
+    case TakenAge::Within:
+        break;
+    }
     if (status.isEmpty() || status.contains(noSmsYet))
         return SendPollStep::Poll;
     return SendPollStep::Wait;
