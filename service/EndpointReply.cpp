@@ -1,6 +1,6 @@
 #include "EndpointReply.h"
 
-#include "core/Gbk.h"
+#include "core/text/Gbk.h"
 
 namespace lanque::service {
 

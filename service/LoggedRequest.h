@@ -1,5 +1,5 @@
 #pragma once
-#include "core/RequestUrl.h"
+#include "core/service/RequestUrl.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // The server list, sign-in, registration, the main channel's notice and the account refresh.
 #include "Endpoints.h"
 
-#include "core/Gbk.h"
+#include "core/text/Gbk.h"
 #include "service/Dispatcher.h"
 #include "service/Money.h"
 #include "service/ServicePorts.h"

@@ -1,10 +1,18 @@
 #include "MainWindowLauncher.h"
 
+#include "Process.h"
 #include "ui/main/MainWindow.h"
 
 #include <QPointer>
 
 namespace lanque {
+
+MainWindow* createMainWindow()
+{
+    auto* window = new MainWindow;
+    QObject::connect(window, &MainWindow::firstActivated, window, [] { destroySignInWindow(); });
+    return window;
+}
 
 void openMainWindow()
 {
@@ -12,7 +20,7 @@ void openMainWindow()
     static QPointer<MainWindow> window;
     if (window)
         return;
-    window = new MainWindow;
+    window = createMainWindow();
     window->show();
     window->activateWindow();
 }

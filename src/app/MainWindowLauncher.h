@@ -2,7 +2,13 @@
 
 namespace lanque {
 
-// Opens the main window "岚雀平台用户端" (not modal) unless it is already open.
+class MainWindow;
+
+// A new main window "岚雀平台用户端", wired to start-up: its first activation closes the sign-in
+// window. Not shown yet.
+MainWindow* createMainWindow();
+
+// Opens the main window (not modal) unless it is already open.
 void openMainWindow();
 
 } // namespace lanque

@@ -1,7 +1,7 @@
 #include "NoticeWindow.h"
 
 #include "core/Globals.h"
-#include "core/SignIn.h"
+#include "core/service/SignIn.h"
 #include "platform/Controls.h"
 
 #include <QPlainTextEdit>
@@ -15,11 +15,11 @@ NoticeWindow::NoticeWindow(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("公告"));
     setObjectName(QStringLiteral("公告"));
     resize(309, 385);
-    m_text = ui::named(new QPlainTextEdit(this), QStringLiteral("编辑框1"));
+    m_text = platform::named(new QPlainTextEdit(this), QStringLiteral("编辑框1"));
     m_text->setReadOnly(true);
     m_text->setMinimumSize(240, 240);
     m_text->setPlainText(noticeText(currentUser().notice));
-    m_ok = ui::named(new QPushButton(QStringLiteral("确定"), this), QStringLiteral("按钮1"));
+    m_ok = platform::named(new QPushButton(QStringLiteral("确定"), this), QStringLiteral("按钮1"));
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);

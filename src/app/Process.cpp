@@ -9,9 +9,9 @@ QPointer<QWidget>& signInPointer()
 }
 } // namespace
 
-ui::SingleInstanceGuard& instanceGuard()
+platform::SingleInstanceGuard& instanceGuard()
 {
-    static ui::SingleInstanceGuard guard;
+    static platform::SingleInstanceGuard guard;
     return guard;
 }
 

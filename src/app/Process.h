@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/SingleInstanceGuard.h"
+#include "platform/base/SingleInstanceGuard.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +10,7 @@ namespace lanque {
 inline const QString InstanceName = QStringLiteral("ddk4535454312");
 
 // The process's claim on InstanceName; released before an update starts the new program.
-ui::SingleInstanceGuard& instanceGuard();
+platform::SingleInstanceGuard& instanceGuard();
 
 // The sign-in window while it exists: the main window destroys it when first activated, the
 // update window when it is created.

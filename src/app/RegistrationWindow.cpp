@@ -1,12 +1,12 @@
 #include "RegistrationWindow.h"
 
 #include "core/Globals.h"
-#include "core/RequestUrl.h"
-#include "core/SignIn.h"
-#include "core/Text.h"
+#include "core/service/ServiceCalls.h"
+#include "core/service/SignIn.h"
+#include "core/text/Text.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
-#include "platform/ServiceCall.h"
+#include "platform/base/ServiceCall.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -49,10 +49,10 @@ RegistrationWindow::RegistrationWindow(QLineEdit* signInUserName, QLineEdit* sig
                       QStringLiteral("用于用户提现转帐"));
 
     auto* grid = static_cast<QGridLayout*>(layout());
-    m_question = ui::named(new QComboBox(this), QStringLiteral("组合框_安全问题"));
+    m_question = platform::named(new QComboBox(this), QStringLiteral("组合框_安全问题"));
     m_question->addItems(securityQuestions());
     m_question->setCurrentIndex(-1);
-    grid->addWidget(ui::caption(this, QStringLiteral("标签_安全问题"), QStringLiteral("安全问题："), m_question), m_row, 0);
+    grid->addWidget(platform::caption(this, QStringLiteral("标签_安全问题"), QStringLiteral("安全问题："), m_question), m_row, 0);
     grid->addWidget(m_question, m_row, 1);
     grid->addWidget(new QLabel(QStringLiteral("用于方便您找回您的密码"), this), m_row, 2);
     ++m_row;
@@ -61,8 +61,8 @@ RegistrationWindow::RegistrationWindow(QLineEdit* signInUserName, QLineEdit* sig
     m_referrer = addRow(QStringLiteral("编辑框_推荐人ID"), QStringLiteral("标签_推荐人"), QStringLiteral("推荐人："),
                         QStringLiteral("没有可以不填"));
 
-    m_register = ui::named(new QPushButton(QStringLiteral("立即注册"), this), QStringLiteral("按钮_注册"));
-    m_back = ui::named(new QPushButton(QStringLiteral("返回登录"), this), QStringLiteral("按钮_注册1"));
+    m_register = platform::named(new QPushButton(QStringLiteral("立即注册"), this), QStringLiteral("按钮_注册"));
+    m_back = platform::named(new QPushButton(QStringLiteral("返回登录"), this), QStringLiteral("按钮_注册1"));
     m_register->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -79,8 +79,8 @@ QLineEdit* RegistrationWindow::addRow(const QString& name, const QString& captio
                                       const QString& hint)
 {
     auto* grid = static_cast<QGridLayout*>(layout());
-    auto* edit = ui::named(new QLineEdit(this), name);
-    grid->addWidget(ui::caption(this, captionName, caption, edit), m_row, 0);
+    auto* edit = platform::named(new QLineEdit(this), name);
+    grid->addWidget(platform::caption(this, captionName, caption, edit), m_row, 0);
     grid->addWidget(edit, m_row, 1);
     auto* hintLabel = new QLabel(hint, this);
     hintLabel->setStyleSheet(QStringLiteral("color: #6b7a86;"));
@@ -106,36 +106,28 @@ void RegistrationWindow::registerAccount()
     input.referrer = m_referrer->text();
     const QString problem = registrationInputError(input);
     if (!problem.isEmpty()) {
-        ui::messageBox(this, problem);
+        platform::messageBox(this, problem);
         return;
     }
 
     const QString question = m_question->currentIndex() < 0 ? QString() : m_question->currentText();
-    const QString url = requestUrl(serverTable().addr82, QStringLiteral("/ZC/"),
-                                   Credentials{input.userName, input.password},
-                                   {{QStringLiteral("password1"), input.password},
-                                    {QStringLiteral("QQ"), input.contactQq},
-                                    {QStringLiteral("Fullname"), input.holderName},
-                                    {QStringLiteral("account"), input.alipayAccount},
-                                    {QStringLiteral("Referee"), input.referrer},
-                                    {QStringLiteral("problem"), question},
-                                    {QStringLiteral("Answer"), input.securityAnswer},
-                                    {QStringLiteral("type"), QStringLiteral("1")}});
+    const QString url =
+        calls::registration(input, question).url(serverTable(), Credentials{input.userName, input.password});
     QPointer<RegistrationWindow> self(this);
     m_register->setEnabled(false);
-    const QString reply = ui::serviceGet(url);
+    const QString reply = platform::serviceGet(url);
     if (!self)
         return;
     m_register->setEnabled(true);
     if (reply != QStringLiteral("注册成功")) {
-        ui::messageBox(this, reply);
+        platform::messageBox(this, reply);
         return;
     }
     if (m_signInUserName)
         m_signInUserName->setText(input.userName);
     if (m_signInPassword)
         m_signInPassword->setText(input.password);
-    ui::messageBox(this, reply);
+    platform::messageBox(this, reply);
     accept();
 }
 

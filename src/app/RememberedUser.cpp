@@ -1,9 +1,9 @@
 #include "RememberedUser.h"
 
 #include "core/Globals.h"
-#include "core/Text.h"
+#include "core/text/Text.h"
 #include "data/RecordStore.h"
-#include "platform/Keyring.h"
+#include "platform/base/Keyring.h"
 
 namespace lanque {
 namespace {
@@ -38,7 +38,7 @@ RememberedUser loadRememberedUser()
     // move it to the secret store at the next sign-in.
     user.password = fields.at(2);
     if (user.password.isEmpty() && !user.userName.isEmpty())
-        user.password = ui::keyring::readPassword(user.userName).value_or(QString());
+        user.password = platform::keyring::readPassword(user.userName).value_or(QString());
     return user;
 }
 
@@ -49,7 +49,7 @@ void rememberUser(const QString& userName, const QString& password)
         return;
     QString error;
     store.writeText(Table, Identifier, Field, userName + QStringLiteral("|"), error);
-    ui::keyring::writePassword(userName, password);
+    platform::keyring::writePassword(userName, password);
 }
 
 } // namespace lanque

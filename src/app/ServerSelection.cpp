@@ -1,9 +1,9 @@
 #include "ServerSelection.h"
 
 #include "core/Globals.h"
-#include "core/RequestUrl.h"
-#include "core/SignIn.h"
-#include "platform/ServiceCall.h"
+#include "core/service/ServiceCalls.h"
+#include "core/service/SignIn.h"
+#include "platform/base/ServiceCall.h"
 
 #include <QRandomGenerator>
 
@@ -26,8 +26,9 @@ void selectServer(const QString& userName, const QString& password)
     table.candidates = QStringList{hostA, hostB, hostA};
     table.host = pickHost(table.candidates);
 
-    const QString reply = ui::serviceGet(
-        requestUrl(table.host + QLatin1Char(':') + QString::number(82 + app().portOffset), QStringLiteral("/XL/")));
+    // The server list comes from the 82 server of the host just picked.
+    table.formFixedAddresses(app().portOffset);
+    const QString reply = platform::serviceGet(calls::serverList().url(table));
     const QStringList hosts = serverListHosts(reply);
     if (hosts.isEmpty())
         return;
@@ -41,14 +42,14 @@ void probeSignIn(const QString& userName, const QString& password)
     ServerTable& table = serverTable();
     table.formFixedAddresses(app().portOffset);
     const QString reply =
-        ui::serviceGet(requestUrl(table.addr82, QStringLiteral("/sign/"), Credentials{userName, password}));
+        platform::serviceGet(calls::signIn().url(table, Credentials{userName, password}));
     applyProbeReply(table, currentUser(), reply);
 }
 
 bool useBackupAddress(const QString& userName, const QString& password)
 {
     // The file holds the host alone; a line break after it is not part of the host.
-    const QString host = ui::serviceGet(QStringLiteral("http://") + app().siteHost + QStringLiteral("/xxb/xl.txt")).trimmed();
+    const QString host = platform::serviceGet(calls::backupAddressUrl(app().siteHost)).trimmed();
     if (host.isEmpty())
         return false;
     serverTable().host = host;

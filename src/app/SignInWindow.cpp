@@ -8,12 +8,12 @@
 #include "ServerSelection.h"
 #include "VersionCheck.h"
 #include "core/Globals.h"
-#include "core/RequestUrl.h"
-#include "core/SignIn.h"
-#include "core/Text.h"
+#include "core/service/ServiceCalls.h"
+#include "core/service/SignIn.h"
+#include "core/text/Text.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
-#include "platform/ServiceCall.h"
+#include "platform/base/ServiceCall.h"
 #include "platform/Skin.h"
 
 #include <QCheckBox>
@@ -37,20 +37,20 @@ SignInWindow::SignInWindow(QWidget* parent) : QWidget(parent)
     resize(346, 268);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_logo = ui::named(new ui::PictureBox(this), QStringLiteral("图片框1"));
+    m_logo = platform::named(new platform::PictureBox(this), QStringLiteral("图片框1"));
     m_logo->setFixedSize(48, 48);
-    m_logo->showPixmap(ui::logo(48));
+    m_logo->showPixmap(platform::logo(48));
 
-    auto* frame = ui::named(new QGroupBox(this), QStringLiteral("分组框1"));
-    m_userName = ui::named(new QLineEdit(frame), QStringLiteral("编辑框_用户名"));
-    m_password = ui::named(new QLineEdit(frame), QStringLiteral("编辑框_密码"));
+    auto* frame = platform::named(new QGroupBox(this), QStringLiteral("分组框1"));
+    m_userName = platform::named(new QLineEdit(frame), QStringLiteral("编辑框_用户名"));
+    m_password = platform::named(new QLineEdit(frame), QStringLiteral("编辑框_密码"));
     m_password->setEchoMode(QLineEdit::Password);
-    auto* userCaption = ui::caption(frame, QStringLiteral("透明标签1"), QStringLiteral("帐号"), m_userName);
-    auto* passwordCaption = ui::caption(frame, QStringLiteral("透明标签2"), QStringLiteral("密码"), m_password);
-    m_register = ui::named(new ui::ClickLabel(QStringLiteral("注册帐号"), frame), QStringLiteral("透明标签3"));
-    m_forgot = ui::named(new ui::ClickLabel(QStringLiteral("忘记密码"), frame), QStringLiteral("透明标签4"));
-    m_backup = ui::named(new QCheckBox(QStringLiteral("备用地址"), frame), QStringLiteral("选择框1"));
-    m_signIn = ui::named(new QPushButton(QStringLiteral("立即登录"), frame), QStringLiteral("按钮1"));
+    auto* userCaption = platform::caption(frame, QStringLiteral("透明标签1"), QStringLiteral("帐号"), m_userName);
+    auto* passwordCaption = platform::caption(frame, QStringLiteral("透明标签2"), QStringLiteral("密码"), m_password);
+    m_register = platform::named(new platform::ClickLabel(QStringLiteral("注册帐号"), frame), QStringLiteral("透明标签3"));
+    m_forgot = platform::named(new platform::ClickLabel(QStringLiteral("忘记密码"), frame), QStringLiteral("透明标签4"));
+    m_backup = platform::named(new QCheckBox(QStringLiteral("备用地址"), frame), QStringLiteral("选择框1"));
+    m_signIn = platform::named(new QPushButton(QStringLiteral("立即登录"), frame), QStringLiteral("按钮1"));
     m_signIn->setDefault(true);
 
     auto* grid = new QGridLayout(frame);
@@ -78,8 +78,8 @@ SignInWindow::SignInWindow(QWidget* parent) : QWidget(parent)
     connect(m_userName, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
     connect(m_password, &QLineEdit::returnPressed, m_signIn, &QPushButton::click);
     connect(m_backup, &QCheckBox::clicked, this, &SignInWindow::backupAddressClicked);
-    connect(m_forgot, &ui::ClickLabel::pressed, this, &SignInWindow::forgotPassword);
-    connect(m_register, &ui::ClickLabel::pressed, this, &SignInWindow::openRegistration);
+    connect(m_forgot, &platform::ClickLabel::pressed, this, &SignInWindow::forgotPassword);
+    connect(m_register, &platform::ClickLabel::pressed, this, &SignInWindow::openRegistration);
     setSignInWindow(this);
 }
 
@@ -117,7 +117,7 @@ void SignInWindow::deleteGxFile()
 
 void SignInWindow::forgotPassword()
 {
-    ui::messageBox(this, QStringLiteral("为保障用户资金安全!请联系客服QQ: ") + currentUser().serviceQq,
+    platform::messageBox(this, QStringLiteral("为保障用户资金安全!请联系客服QQ: ") + currentUser().serviceQq,
                    QStringLiteral("安全提示"));
 }
 
@@ -152,20 +152,20 @@ void SignInWindow::signIn()
 
     const QString problem = signInInputError(user, password);
     if (!problem.isEmpty()) {
-        ui::messageBox(this, problem);
+        platform::messageBox(this, problem);
         return;
     }
 
     QPointer<SignInWindow> self(this);
     m_signIn->setEnabled(false);
     const QString reply =
-        ui::serviceGet(requestUrl(serverTable().addr82, QStringLiteral("/sign/"), Credentials{user, password}));
+        platform::serviceGet(calls::signIn().url(serverTable(), Credentials{user, password}));
     if (!self)
         return;
     m_signIn->setEnabled(true);
 
     if (!signInReplyAccepted(reply)) {
-        ui::messageBox(this, reply);
+        platform::messageBox(this, reply);
         return;
     }
     const Fields fields(reply);
@@ -176,7 +176,7 @@ void SignInWindow::signIn()
     fillDynamicServers(serverTable(), fields);
 
     if (fields.at(10) == QStringLiteral("商户")) {
-        ui::messageBox(this, QStringLiteral("商户帐号禁止登录客户端"));
+        platform::messageBox(this, QStringLiteral("商户帐号禁止登录客户端"));
         return;
     }
     rememberUser(user, password);

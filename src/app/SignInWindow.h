@@ -8,10 +8,10 @@ class QTimer;
 
 namespace lanque {
 
-namespace ui {
+namespace platform {
 class ClickLabel;
 class PictureBox;
-} // namespace ui
+} // namespace platform
 
 // The sign-in window "登录岚雀接码", the client's first window. startUp() runs the rest of the
 // program's start; the window then lets the user sign in, tick the backup address, ask for
@@ -45,11 +45,11 @@ private:
     void deleteGxFile();
     void openNoticeThenMainWindow();
 
-    ui::PictureBox* m_logo = nullptr;
+    platform::PictureBox* m_logo = nullptr;
     QLineEdit* m_userName = nullptr;
     QLineEdit* m_password = nullptr;
-    ui::ClickLabel* m_register = nullptr;
-    ui::ClickLabel* m_forgot = nullptr;
+    platform::ClickLabel* m_register = nullptr;
+    platform::ClickLabel* m_forgot = nullptr;
     QCheckBox* m_backup = nullptr;
     QPushButton* m_signIn = nullptr;
     QTimer* m_gxTimer = nullptr;

@@ -6,10 +6,10 @@
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
-#include "platform/ServiceCall.h"
-#include "platform/UpdateSignature.h"
-#include "platform/WindowThread.h"
-#include "platform/ZipArchive.h"
+#include "platform/base/ServiceCall.h"
+#include "platform/base/UpdateSignature.h"
+#include "platform/base/WindowThread.h"
+#include "platform/base/ZipArchive.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,15 +24,6 @@
 #include <cmath>
 
 namespace lanque {
-namespace {
-
-QString siteUrl(const QString& path)
-{
-    return QStringLiteral("http://") + app().siteHost + QLatin1Char('/') + path;
-}
-
-} // namespace
-
 QString UpdateWindow::downloadingText()
 {
     return QStringLiteral("文件下载中，请稍后..更新失败打开官网下载") + app().siteHost;
@@ -63,9 +54,9 @@ UpdateWindow::UpdateWindow(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("用户端更新"));
     setObjectName(QStringLiteral("用户端更新"));
     resize(401, 89);
-    m_status = ui::named(new QLabel(this), QStringLiteral("透明标签3"));
+    m_status = platform::named(new QLabel(this), QStringLiteral("透明标签3"));
     m_status->setWordWrap(true);
-    m_progress = ui::named(new QProgressBar(this), QStringLiteral("进度条1"));
+    m_progress = platform::named(new QProgressBar(this), QStringLiteral("进度条1"));
     m_progress->setRange(0, ProgressSteps);
     m_progress->setValue(0);
     m_progressTimer = new QTimer(this);
@@ -84,10 +75,10 @@ UpdateWindow::UpdateWindow(QWidget* parent) : QDialog(parent)
     // A package left from an earlier run was never verified: it is never unpacked, only removed.
     QFile::remove(m_packageFile);
 
-    ui::Download::Events events;
+    platform::Download::Events events;
     events.totalSizeKnown = [this](qint64 total) { m_totalSize = total; };
     events.finished = [this](bool ok, const QString&) { downloadFinished(ok); };
-    m_download.start(siteUrl(PackageName), m_packageFile, this, std::move(events), MaxPackageBytes);
+    m_download.start(calls::updatePackageUrl(app().siteHost), m_packageFile, this, std::move(events), MaxPackageBytes);
     m_progressTimer->start();
 }
 
@@ -126,7 +117,7 @@ void UpdateWindow::downloadFinished(bool ok)
         giveUp(signatureRefusedText());
         return;
     }
-    ui::ZipArchive archive(m_packageFile);
+    platform::ZipArchive archive(m_packageFile);
     const bool unpacked = archive.unpackTo(m_folder);
     QFile::remove(m_packageFile);
     if (!unpacked) {
@@ -134,7 +125,7 @@ void UpdateWindow::downloadFinished(bool ok)
         return;
     }
     m_status->setText(QStringLiteral("更新完成"));
-    ui::waitPumping(PauseBeforeRestartMs);
+    platform::waitPumping(PauseBeforeRestartMs);
     if (!self)
         return;
     restart();
@@ -143,9 +134,9 @@ void UpdateWindow::downloadFinished(bool ok)
 QByteArray UpdateWindow::fetchSignature() const
 {
     HttpRequest request;
-    request.setTimeouts(ui::ServiceTimeoutMs, ui::ServiceTimeoutMs, ui::ServiceTimeoutMs, ui::ServiceTimeoutMs);
-    request.open(QStringLiteral("GET"), siteUrl(SignatureName));
-    ui::runOffWindowThread([&request] { request.send(); });
+    request.setTimeouts(ServiceTimeoutMs, ServiceTimeoutMs, ServiceTimeoutMs, ServiceTimeoutMs);
+    request.open(QStringLiteral("GET"), calls::updateSignatureUrl(app().siteHost));
+    platform::runOffWindowThread([&request] { request.send(); });
     return request.status() == 200 ? request.responseBody() : QByteArray();
 }
 
@@ -154,7 +145,7 @@ bool UpdateWindow::packageIsSigned(const QString& packageFile, const QByteArray&
     QFile package(packageFile);
     if (signature.isEmpty() || !package.open(QIODevice::ReadOnly) || package.size() > MaxPackageBytes)
         return false;
-    return ui::verifyUpdateSignature(package.readAll(), signature, app().updatePublicKey);
+    return platform::verifyUpdateSignature(package.readAll(), signature, app().updatePublicKey);
 }
 
 void UpdateWindow::giveUp(const QString& text)
@@ -170,9 +161,9 @@ void UpdateWindow::restart()
     instanceGuard().release();
     const QString program = QDir(m_folder).filePath(app().exeFileName);
     // The new program runs the way this one was started (the same launch options).
-    if (!ui::startProgram(program, QCoreApplication::arguments().mid(1)))
-        ui::messageBox(this, QStringLiteral("已更新完毕请重新打开本程序"), {}, ui::MessageIcon::Question,
-                       ui::MessageButtons::Ok);
+    if (!platform::startProgram(program, QCoreApplication::arguments().mid(1)))
+        platform::messageBox(this, QStringLiteral("已更新完毕请重新打开本程序"), {}, platform::MessageIcon::Question,
+                       platform::MessageButtons::Ok);
     accept();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Download.h"
+#include "platform/base/Download.h"
 
 #include <QDialog>
 
@@ -50,7 +50,7 @@ class UpdateWindow : public QDialog {
     QLabel* m_status = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer* m_progressTimer = nullptr;
-    ui::Download m_download;
+    platform::Download m_download;
 };
 
 } // namespace lanque

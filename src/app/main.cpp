@@ -2,7 +2,7 @@
 #include "Process.h"
 #include "SignInWindow.h"
 #include "platform/Skin.h"
-#include "platform/Worker.h"
+#include "platform/base/Worker.h"
 
 #include <QApplication>
 
@@ -24,9 +24,9 @@ int main(int argc, char* argv[])
         return 0;
     }
     lanque::configureApp(*options, QApplication::applicationFilePath());
-    lanque::ui::applySkin(app);
+    lanque::platform::applySkin(app);
     // Every worker ends before the windows and globals go away.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { lanque::ui::Worker::stopAll(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { lanque::platform::Worker::stopAll(); });
 
     auto* signIn = new lanque::SignInWindow;
     switch (signIn->startUp()) {
@@ -34,13 +34,13 @@ int main(int argc, char* argv[])
         delete signIn;
         return 0;
     case lanque::SignInWindow::StartResult::Updating:
-        lanque::ui::Worker::stopAll();
+        lanque::platform::Worker::stopAll();
         return 0;
     case lanque::SignInWindow::StartResult::Ready:
         break;
     }
     signIn->show();
     const int code = QApplication::exec();
-    lanque::ui::Worker::stopAll();
+    lanque::platform::Worker::stopAll();
     return code;
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace lanque::fieldbytes {
+namespace lanque::fieldBytes {
 namespace {
 
 constexpr double kMsPerDay = 86400000.0;
@@ -41,4 +41,4 @@ QDateTime dateTimeFromOleDate(double days)
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
-} // namespace lanque::fieldbytes
+} // namespace lanque::fieldBytes

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-namespace lanque::fieldbytes {
+namespace lanque::fieldBytes {
 
 // The bytes of a fixed-size value as a field file holds them: little-endian, no header.
 template <typename T> QByteArray encode(T value)
@@ -42,4 +42,4 @@ double oleDateFromDateTime(const QDateTime& when);
 // An invalid QDateTime for a value that is no date (not finite, or beyond years 100 to 9999).
 QDateTime dateTimeFromOleDate(double days);
 
-} // namespace lanque::fieldbytes
+} // namespace lanque::fieldBytes

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QThread>
 
-namespace lanque::fieldfile {
+namespace lanque::fieldFile {
 
 bool readRetrying(const QString& path, QByteArray& bytes)
 {
@@ -49,4 +49,4 @@ void createLevels(const QString& tableFolder, const QString& chain)
     }
 }
 
-} // namespace lanque::fieldfile
+} // namespace lanque::fieldFile

@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace lanque::fieldfile {
+namespace lanque::fieldFile {
 
 // A field file found empty may be in the middle of someone's write: it is read again 1 ms later,
 // 100 reads in all. A write that fails is tried again, 99 attempts in all.
@@ -27,4 +27,4 @@ bool replaceRetrying(const QString& path, const QByteArray& bytes, Retry retry);
 // time from the top; the table folder itself is not created. Failures are left to the write.
 void createLevels(const QString& tableFolder, const QString& chain);
 
-} // namespace lanque::fieldfile
+} // namespace lanque::fieldFile

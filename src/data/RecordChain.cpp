@@ -1,6 +1,6 @@
 #include "RecordChain.h"
 
-#include "core/Gbk.h"
+#include "core/text/Gbk.h"
 
 namespace lanque {
 

@@ -1,6 +1,6 @@
 #include "RecordStore.h"
 
-#include "core/Gbk.h"
+#include "core/text/Gbk.h"
 #include "core/Timing.h"
 #include "data/FieldBytes.h"
 #include "data/FieldFile.h"
@@ -148,7 +148,7 @@ bool RecordStore::readFixed(const QString& table, const QString& identifier, con
     QByteArray bytes;
     if (!checkOpen(table, error) || identifier.isEmpty() || !readField(table, identifier, field, bytes, error))
         return false;
-    value = fieldbytes::decode<T>(bytes);
+    value = fieldBytes::decode<T>(bytes);
     return true;
 }
 
@@ -181,7 +181,7 @@ bool RecordStore::readDateTime(const QString& table, const QString& identifier, 
     double days = 0;
     if (!readFixed(table, identifier, field, days, error))
         return false;
-    const QDateTime when = fieldbytes::dateTimeFromOleDate(days);
+    const QDateTime when = fieldBytes::dateTimeFromOleDate(days);
     if (!when.isValid()) {
         error = kReadFailed;
         return false;
@@ -261,7 +261,7 @@ bool RecordStore::writeFixed(const QString& table, const QString& identifier, co
         error = kBadIdentifier;
         return false;
     }
-    return writeField(table, identifier, field, fieldbytes::encode(value), fieldfile::Retry::Yield, error);
+    return writeField(table, identifier, field, fieldBytes::encode(value), fieldFile::Retry::Yield, error);
 }
 
 bool RecordStore::writeShort(const QString& table, const QString& identifier, const QString& field, qint16 value,
@@ -307,7 +307,7 @@ bool RecordStore::writeText(const QString& table, const QString& identifier, con
         error = kEmptyValue;
         return false;
     }
-    return writeField(table, identifier, field, gbkEncode(value), fieldfile::Retry::Sleep, error);
+    return writeField(table, identifier, field, gbkEncode(value), fieldFile::Retry::Sleep, error);
 }
 
 bool RecordStore::writeBytes(const QString& table, const QString& identifier, const QString& field,
@@ -319,7 +319,7 @@ bool RecordStore::writeBytes(const QString& table, const QString& identifier, co
         error = kEmptyValue;
         return false;
     }
-    return writeField(table, identifier, field, value, fieldfile::Retry::Yield, error);
+    return writeField(table, identifier, field, value, fieldFile::Retry::Yield, error);
 }
 
 bool RecordStore::writeLong(const QString& table, const QString& identifier, const QString& field, qint64 value,
@@ -341,7 +341,7 @@ bool RecordStore::writeDateTime(const QString& table, const QString& identifier,
         error = kEmptyValue;
         return false;
     }
-    return writeFixed(table, identifier, field, fieldbytes::oleDateFromDateTime(value), error);
+    return writeFixed(table, identifier, field, fieldBytes::oleDateFromDateTime(value), error);
 }
 
 bool RecordStore::writeDouble(const QString& table, const QString& identifier, const QString& field, double value,
@@ -365,17 +365,17 @@ bool RecordStore::addTo(const QString& table, const QString& identifier, const Q
 
     QMutexLocker lock(&storeLock());
     QByteArray bytes;
-    if (!fieldfile::readRetrying(path, bytes)) {
+    if (!fieldFile::readRetrying(path, bytes)) {
         error = kReadFailed;
         return false;
     }
     T sum;
     if constexpr (std::is_integral_v<T>) // wraps around like the platform's integers
-        sum = static_cast<T>(static_cast<std::make_unsigned_t<T>>(fieldbytes::decode<T>(bytes)) +
+        sum = static_cast<T>(static_cast<std::make_unsigned_t<T>>(fieldBytes::decode<T>(bytes)) +
                              static_cast<std::make_unsigned_t<T>>(addend));
     else
-        sum = fieldbytes::decode<T>(bytes) + addend;
-    if (!fieldfile::replaceRetrying(path, fieldbytes::encode(sum), fieldfile::Retry::Yield)) {
+        sum = fieldBytes::decode<T>(bytes) + addend;
+    if (!fieldFile::replaceRetrying(path, fieldBytes::encode(sum), fieldFile::Retry::Yield)) {
         error = kWriteFailed;
         return false;
     }
@@ -433,7 +433,7 @@ QString RecordStore::fieldFile(const QString& table, const QString& identifier, 
 
 void RecordStore::createRecordFolder(const QString& table, const QString& identifier) const
 {
-    fieldfile::createLevels(databaseFolder() + u'/' + table, recordChain(identifier));
+    fieldFile::createLevels(databaseFolder() + u'/' + table, recordChain(identifier));
 }
 
 bool RecordStore::readField(const QString& table, const QString& identifier, const QString& field, QByteArray& bytes,
@@ -444,7 +444,7 @@ bool RecordStore::readField(const QString& table, const QString& identifier, con
         error = kMissing;
         return false;
     }
-    if (!fieldfile::readRetrying(path, bytes)) {
+    if (!fieldFile::readRetrying(path, bytes)) {
         error = kReadFailed;
         return false;
     }
@@ -452,10 +452,10 @@ bool RecordStore::readField(const QString& table, const QString& identifier, con
 }
 
 bool RecordStore::writeField(const QString& table, const QString& identifier, const QString& field,
-                             const QByteArray& bytes, fieldfile::Retry retry, QString& error) const
+                             const QByteArray& bytes, fieldFile::Retry retry, QString& error) const
 {
     createRecordFolder(table, identifier);
-    if (!fieldfile::replaceRetrying(fieldFile(table, identifier, field), bytes, retry)) {
+    if (!fieldFile::replaceRetrying(fieldFile(table, identifier, field), bytes, retry)) {
         error = kWriteFailed;
         return false;
     }

@@ -19,8 +19,8 @@ namespace lanque {
 // in the same folder renamed over it), so a reader never sees a half-written value.
 class RecordStore {
 public:
-    static constexpr int kReadAttempts = fieldfile::kReadAttempts;
-    static constexpr int kWriteAttempts = fieldfile::kWriteAttempts;
+    static constexpr int kReadAttempts = fieldFile::kReadAttempts;
+    static constexpr int kWriteAttempts = fieldFile::kWriteAttempts;
 
     // Opens the store on base folder + "/" + name and creates that one folder (the base folder
     // must exist). The result is whether the folder was created, so it is false for a database
@@ -103,7 +103,7 @@ private:
     bool readField(const QString& table, const QString& identifier, const QString& field, QByteArray& bytes,
                    QString& error) const;
     bool writeField(const QString& table, const QString& identifier, const QString& field, const QByteArray& bytes,
-                    fieldfile::Retry retry, QString& error) const;
+                    fieldFile::Retry retry, QString& error) const;
     template <typename T>
     bool readFixed(const QString& table, const QString& identifier, const QString& field, T& value,
                    QString& error) const;

@@ -2,7 +2,7 @@
 
 #include "CookieStore.h"
 #include "UrlParts.h"
-#include "core/Gbk.h"
+#include "core/text/Gbk.h"
 
 #include <QBuffer>
 #include <QStringDecoder>

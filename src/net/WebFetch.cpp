@@ -1,7 +1,7 @@
 #include "WebFetch.h"
 
-#include "core/Gbk.h"
-#include "core/Text.h"
+#include "core/text/Gbk.h"
+#include "core/text/Text.h"
 
 namespace lanque {
 namespace {

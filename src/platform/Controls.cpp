@@ -1,10 +1,10 @@
-#include "Controls.h"
+#include "platform/Controls.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 
-namespace lanque::ui {
+namespace lanque::platform {
 
 QLabel* caption(QWidget* parent, const QString& name, const QString& text, QWidget* control)
 {
@@ -126,4 +126,4 @@ int itemValue(const QComboBox* combo, int index)
     return combo->itemData(index).toInt();
 }
 
-} // namespace lanque::ui
+} // namespace lanque::platform

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace lanque::ui {
+namespace lanque::platform {
 
 // Gives a control its name: the object name and the accessible description both carry it, so
 // tests and assistive tools outside the process find every control by the name it is known by.
@@ -79,4 +79,4 @@ protected:
 void addItem(QComboBox* combo, const QString& text, int value);
 int itemValue(const QComboBox* combo, int index);
 
-} // namespace lanque::ui
+} // namespace lanque::platform

@@ -1,6 +1,6 @@
-#include "Desktop.h"
+#include "platform/Desktop.h"
 
-#include "WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QSoundEffect>
 
-namespace lanque::ui {
+namespace lanque::platform {
 
 void setClipboardText(const QString& text)
 {
@@ -60,4 +60,4 @@ bool startProgram(const QString& programFile, const QStringList& arguments)
     return QProcess::startDetached(programFile, arguments);
 }
 
-} // namespace lanque::ui
+} // namespace lanque::platform

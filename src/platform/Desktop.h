@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace lanque::ui {
+namespace lanque::platform {
 
 // Puts a text on the clipboard. Callable from any thread (a worker's text is handed to the window
 // thread, where the clipboard lives).
@@ -22,4 +22,4 @@ bool openClientUrl(const QUrl& url);
 // Starts a program file, detached from this process.
 bool startProgram(const QString& programFile, const QStringList& arguments = {});
 
-} // namespace lanque::ui
+} // namespace lanque::platform

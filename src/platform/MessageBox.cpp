@@ -1,13 +1,13 @@
-#include "MessageBox.h"
+#include "platform/MessageBox.h"
 
-#include "WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QMutex>
 #include <QMutexLocker>
 
-namespace lanque::ui {
+namespace lanque::platform {
 namespace {
 QMutex handlerMutex;
 MessageBoxHandler& handler()
@@ -86,4 +86,4 @@ MessageAnswer messageBox(QWidget* parent, const QString& text, const QString& ti
     return onWindowThread<MessageAnswer>(qApp, show, noAnswer);
 }
 
-} // namespace lanque::ui
+} // namespace lanque::platform

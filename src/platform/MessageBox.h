@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace lanque::ui {
+namespace lanque::platform {
 
 enum class MessageIcon { Question, Error, None };
 enum class MessageButtons { Ok, YesNo, OkCancel };
@@ -31,4 +31,4 @@ void setMessageBoxHandler(MessageBoxHandler handler);
 // The title a message box gets when its caller gives none.
 QString defaultMessageTitle();
 
-} // namespace lanque::ui
+} // namespace lanque::platform

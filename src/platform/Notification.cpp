@@ -1,14 +1,14 @@
-#include "Notification.h"
+#include "platform/Notification.h"
 
-#include "Skin.h"
-#include "WindowThread.h"
+#include "platform/Skin.h"
+#include "platform/base/WindowThread.h"
 
 #include <QApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSystemTrayIcon>
 
-namespace lanque::ui {
+namespace lanque::platform {
 namespace {
 // How long the desktop keeps the message up.
 constexpr int messageShownMs = 10000;
@@ -57,4 +57,4 @@ void showNotification(const QString& title, const QString& text)
     });
 }
 
-} // namespace lanque::ui
+} // namespace lanque::platform

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-namespace lanque::ui {
+namespace lanque::platform {
 
 // A desktop notification (a tray message): the client shows one when a code arrives while its
 // main window is not the active window. Where the desktop has no system tray it is skipped
@@ -19,4 +19,4 @@ using NotificationHandler = std::function<void(const ShownNotification& notifica
 // Replaces the tray message (tests). An empty handler brings the real one back.
 void setNotificationHandler(NotificationHandler handler);
 
-} // namespace lanque::ui
+} // namespace lanque::platform

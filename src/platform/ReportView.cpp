@@ -1,9 +1,9 @@
-#include "ReportView.h"
+#include "platform/ReportView.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 
-namespace lanque::ui {
+namespace lanque::platform {
 
 ReportView::ReportView(QWidget* parent) : QTreeWidget(parent)
 {
@@ -124,4 +124,4 @@ void ReportView::mousePressEvent(QMouseEvent* event)
     }
 }
 
-} // namespace lanque::ui
+} // namespace lanque::platform

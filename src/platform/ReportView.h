@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTreeWidget>
 
-namespace lanque::ui {
+namespace lanque::platform {
 
 // A report-style list view: titled columns with widths, where a width of 0 hides a column that
 // still holds its text. Rows and cells are addressed by index; reads outside the list give "" and
@@ -43,4 +43,4 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-} // namespace lanque::ui
+} // namespace lanque::platform

@@ -1,4 +1,4 @@
-#include "Skin.h"
+#include "platform/Skin.h"
 
 #include <QApplication>
 #include <QFile>
@@ -8,7 +8,7 @@ static void initPlatformResources()
     Q_INIT_RESOURCE(platform);
 }
 
-namespace lanque::ui {
+namespace lanque::platform {
 
 void applySkin(QApplication& app)
 {
@@ -31,4 +31,4 @@ QIcon appIcon()
     return QIcon(QStringLiteral(":/lanque/logo.png"));
 }
 
-} // namespace lanque::ui
+} // namespace lanque::platform

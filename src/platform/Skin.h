@@ -4,7 +4,7 @@
 
 class QApplication;
 
-namespace lanque::ui {
+namespace lanque::platform {
 
 // The client's one look: a style sheet and a logo kept among the program's resources. Applied
 // once at start, it gives every window the same appearance.
@@ -12,4 +12,4 @@ void applySkin(QApplication& app);
 QPixmap logo(int size);
 QIcon appIcon();
 
-} // namespace lanque::ui
+} // namespace lanque::platform

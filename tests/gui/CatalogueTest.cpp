@@ -4,7 +4,7 @@
 #include "MainWindowHarness.h"
 
 #include "core/Globals.h"
-#include "core/ProjectItem.h"
+#include "core/service/ProjectItem.h"
 #include "core/Timing.h"
 #include "platform/ReportView.h"
 #include "service/DemoData.h"
@@ -34,7 +34,7 @@ QStringList items(const QComboBox* list)
     return out;
 }
 
-Rows rows(const ui::ReportView* view)
+Rows rows(const platform::ReportView* view)
 {
     Rows out;
     for (int r = 0; r < view->rowCount(); ++r) {
@@ -56,9 +56,9 @@ class CatalogueTest : public QObject {
     QPointer<MainWindow> window;
 
     service::LocalService& service() { return env->service(); }
-    ui::ReportView* catalogue() const
+    platform::ReportView* catalogue() const
     {
-        return findControl<ui::ReportView>(window, QStringLiteral("超级列表框_项目列表_收短信"));
+        return findControl<platform::ReportView>(window, QStringLiteral("超级列表框_项目列表_收短信"));
     }
     QComboBox* combo(const char* name) const { return findControl<QComboBox>(window, QString::fromUtf8(name)); }
     void click(const char* name)
@@ -72,7 +72,7 @@ class CatalogueTest : public QObject {
     }
     void rightClickRow(int row)
     {
-        ui::ReportView* view = catalogue();
+        platform::ReportView* view = catalogue();
         const QRect rect = view->visualItemRect(view->topLevelItem(row));
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, rect.center());
     }
@@ -163,7 +163,7 @@ class CatalogueTest : public QObject {
         service().clearRequests();
         click("按钮_项目列表_收短信_搜索");
         QCOMPARE(messages->texts().last(), QStringLiteral("请输入搜索内容"));
-        QCOMPARE(messages->messages().last().icon, ui::MessageIcon::Question);
+        QCOMPARE(messages->messages().last().icon, platform::MessageIcon::Question);
         QVERIFY(service().requestsTo("/liebiao_xm/").empty());
 
         findControl<QLineEdit>(window, QStringLiteral("编辑框_项目列表_收短信_搜索项目"))
@@ -188,7 +188,7 @@ class CatalogueTest : public QObject {
         QTest::addColumn<QString>("sent"); // "" : nothing sent, "请输入项目ID或关键字" shown
         QTest::newRow("only spaces") << "   " << QString() << QStringList{} << QString();
         QTest::newRow("only sending projects found")
-            << "2001" << QString() << QStringList{ProjectItem::noProjectFound} << "2001";
+            << "2001" << QString() << QStringList{projectItem::noProjectFound} << "2001";
         QTest::newRow("spaces removed before sending")
             << " 10 01 " << QString() << QStringList{"[1001]某网站 - {价格}：0.50"} << "1001";
         QTest::newRow("project 1234") << "1234"
@@ -222,9 +222,9 @@ class CatalogueTest : public QObject {
         QCOMPARE(requests.front().value(QStringLiteral("ss")), sent);
         QCOMPARE(items(list), expected);
         QCOMPARE(list->currentIndex(), 0);
-        QCOMPARE(ProjectItem::isChosen(list->currentText()), expected.first() != ProjectItem::noProjectFound);
+        QCOMPARE(projectItem::isChosen(list->currentText()), expected.first() != projectItem::noProjectFound);
         if (text == QStringLiteral("1234"))
-            QCOMPARE(ProjectItem::id(list->currentText()), QStringLiteral("1234"));
+            QCOMPARE(projectItem::id(list->currentText()), QStringLiteral("1234"));
         QVERIFY(window->isEnabled());
     }
 
@@ -246,7 +246,7 @@ class CatalogueTest : public QObject {
         service().clearRequests();
         findControl<QLineEdit>(window, QStringLiteral("编辑框3"))->setText(QStringLiteral("1001"));
         click("按钮4");
-        QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{ProjectItem::noSendingFavourites});
+        QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{projectItem::noSendingFavourites});
         QCOMPARE(service().requestsTo("/xiangmu__hmcx/").front().value(QStringLiteral("id")),
                  QStringLiteral("发短信项目"));
         QCOMPARE(sendTo->count(), 1); // whatever the service answered
@@ -282,8 +282,8 @@ class CatalogueTest : public QObject {
     {
         window = openActivatedMainWindow();
         QVERIFY(window);
-        QCOMPARE(items(combo("组合框_取号_项目列表")), QStringList{ProjectItem::noReceivingFavourites});
-        QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{ProjectItem::noSendingFavourites});
+        QCOMPARE(items(combo("组合框_取号_项目列表")), QStringList{projectItem::noReceivingFavourites});
+        QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{projectItem::noSendingFavourites});
     }
 
     void windowUsableWhenTheFirstLoaderEnds()
@@ -319,7 +319,7 @@ class CatalogueTest : public QObject {
         QCOMPARE(service().state().favourites(service::DemoData::demoUser), QStringList{"1005"});
         // The project lists change only on their next load.
         QCOMPARE(int(service().requestsTo("/xiangmu_ysc/").size()), loadsBefore);
-        QCOMPARE(items(combo("组合框_取号_项目列表")), QStringList{ProjectItem::noReceivingFavourites});
+        QCOMPARE(items(combo("组合框_取号_项目列表")), QStringList{projectItem::noReceivingFavourites});
 
         // A refused add shows the service's text.
         whenPopup(QStringLiteral("收藏(S)"));

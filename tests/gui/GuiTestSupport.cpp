@@ -19,21 +19,21 @@ namespace lanque::test {
 
 MessageRecorder::MessageRecorder()
 {
-    ui::setMessageBoxHandler([this](QWidget*, const ui::ShownMessage& m) {
+    platform::setMessageBoxHandler([this](QWidget*, const platform::ShownMessage& m) {
         QMutexLocker lock(&m_mutex);
         m_messages << m;
         if (!m_answers.empty()) {
-            const ui::MessageAnswer a = m_answers.front();
+            const platform::MessageAnswer a = m_answers.front();
             m_answers.pop_front();
             return a;
         }
-        return m.buttons == ui::MessageButtons::YesNo ? ui::MessageAnswer::Yes : ui::MessageAnswer::Ok;
+        return m.buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok;
     });
 }
 
 MessageRecorder::~MessageRecorder()
 {
-    ui::setMessageBoxHandler({});
+    platform::setMessageBoxHandler({});
 }
 
 QStringList MessageRecorder::texts() const
@@ -45,7 +45,7 @@ QStringList MessageRecorder::texts() const
     return out;
 }
 
-QList<ui::ShownMessage> MessageRecorder::messages() const
+QList<platform::ShownMessage> MessageRecorder::messages() const
 {
     QMutexLocker lock(&m_mutex);
     return m_messages;
@@ -58,7 +58,7 @@ void MessageRecorder::clear()
     m_answers.clear();
 }
 
-void MessageRecorder::answerNext(ui::MessageAnswer answer)
+void MessageRecorder::answerNext(platform::MessageAnswer answer)
 {
     QMutexLocker lock(&m_mutex);
     m_answers.push_back(answer);

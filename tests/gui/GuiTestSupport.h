@@ -23,14 +23,14 @@ public:
     MessageRecorder();
     ~MessageRecorder();
     QStringList texts() const;
-    QList<ui::ShownMessage> messages() const;
+    QList<platform::ShownMessage> messages() const;
     void clear();
-    void answerNext(ui::MessageAnswer answer);
+    void answerNext(platform::MessageAnswer answer);
 
 private:
     mutable QMutex m_mutex;
-    QList<ui::ShownMessage> m_messages;
-    std::deque<ui::MessageAnswer> m_answers;
+    QList<platform::ShownMessage> m_messages;
+    std::deque<platform::MessageAnswer> m_answers;
 };
 
 // Starts the local service at a free port offset and points the client's application values at

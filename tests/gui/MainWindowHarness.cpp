@@ -1,5 +1,6 @@
 #include "MainWindowHarness.h"
 
+#include "app/MainWindowLauncher.h"
 #include "ui/main/AccountStatusBar.h"
 #include "ui/main/SendPage.h"
 #include "ui/main/TakePage.h"
@@ -10,7 +11,7 @@ namespace lanque::test {
 
 MainWindow* openActivatedMainWindow(int timeoutMs)
 {
-    auto* window = new MainWindow;
+    auto* window = createMainWindow();
     window->show();
     window->activateWindow();
     // The status bar names the user once the first activation has run.

@@ -97,7 +97,7 @@ class MainWindowTest : public QObject {
 
         // The main channel's notice at creation, with only an OK button.
         QCOMPARE(messages->texts(), QStringList{service().state().site().mainNotice});
-        QCOMPARE(messages->messages().front().buttons, ui::MessageButtons::Ok);
+        QCOMPARE(messages->messages().front().buttons, platform::MessageButtons::Ok);
         QCOMPARE(service().requestsTo("/xm_td1/").size(), size_t(1));
 
         QTRY_VERIFY(signInAlive.isNull());
@@ -121,7 +121,7 @@ class MainWindowTest : public QObject {
             QCOMPARE(regions->currentText(), QStringLiteral("默认"));
             QCOMPARE(regions->itemText(10), QStringLiteral("辽宁"));
             QCOMPARE(regions->itemText(17), QStringLiteral("辽宁"));
-            QCOMPARE(ui::itemValue(regions, 17), 17);
+            QCOMPARE(platform::itemValue(regions, 17), 17);
         }
         auto* channels = findControl<QComboBox>(window, QStringLiteral("组合框_通道_项目列表"));
         QCOMPARE(channels->currentText(), QStringLiteral("默认"));
@@ -162,7 +162,7 @@ class MainWindowTest : public QObject {
         if (chooser->count() == 0)
             return;
         QCOMPARE(chooser->itemText(0), QStringLiteral("1号服务器"));
-        QCOMPARE(ui::itemValue(chooser, 0), service().port(8001));
+        QCOMPARE(platform::itemValue(chooser, 0), service().port(8001));
 
         // Choosing the first points later takes at the host with its port.
         chooser->setCurrentIndex(0);
@@ -223,17 +223,17 @@ class MainWindowTest : public QObject {
         window = openActivatedMainWindow();
         QVERIFY(window);
         messages->clear();
-        messages->answerNext(ui::MessageAnswer::Cancel);
+        messages->answerNext(platform::MessageAnswer::Cancel);
         QVERIFY(!window->close());
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("退出用户端")});
-        QCOMPARE(messages->messages().front().buttons, ui::MessageButtons::OkCancel);
+        QCOMPARE(messages->messages().front().buttons, platform::MessageButtons::OkCancel);
         QVERIFY(window->isVisible());
         QVERIFY(window->accountRefresherRunning());
         const int before = refreshes();
         QTRY_VERIFY_WITH_TIMEOUT(refreshes() > before, 10000);
 
         // OK closes it; its workers end with it.
-        messages->answerNext(ui::MessageAnswer::Ok);
+        messages->answerNext(platform::MessageAnswer::Ok);
         QVERIFY(window->close());
         QTRY_VERIFY(window.isNull());
     }

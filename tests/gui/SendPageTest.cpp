@@ -120,7 +120,7 @@ class SendPageTest : public QObject {
         const int polled = requests("/yh_qm/");
         QTRY_VERIFY(requests("/yh_qm/") > polled);
         click("按钮_发短信_复制短信");
-        QCOMPARE(ui::clipboardText(), sms);
+        QCOMPARE(platform::clipboardText(), sms);
 
         // The result is final: no poll after it.
         QVERIFY(service().state().deliverSmsNow(order));
@@ -235,7 +235,7 @@ class SendPageTest : public QObject {
         const auto shown = messages->messages();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.front().text, QStringLiteral("提交成功，请等待发送结果"));
-        QCOMPARE(shown.front().buttons, ui::MessageButtons::Ok);
+        QCOMPARE(shown.front().buttons, platform::MessageButtons::Ok);
         QVERIFY(window->isEnabled());
         QVERIFY(findControl<QPushButton>(window, QStringLiteral("按钮_发短信_提交发短信内容"))->isEnabled());
         QTRY_VERIFY(status().contains(QStringLiteral("正在等待发送结果")));
@@ -270,7 +270,7 @@ class SendPageTest : public QObject {
         box("编辑框_发短信_发送内容")->setPlainText(text);
         click("按钮_发短信_提交发短信内容");
         QCOMPARE(messages->texts(), QStringList{message});
-        QCOMPARE(messages->messages().front().icon, ui::MessageIcon::Question);
+        QCOMPARE(messages->messages().front().icon, platform::MessageIcon::Question);
         QCOMPARE(requests("/fdx_tj/"), 0);
     }
 
@@ -311,10 +311,10 @@ class SendPageTest : public QObject {
             service().delayReply("/yh_qm/", 500);
             QTRY_VERIFY(requests("/yh_qm/") > before);
         }
-        messages->answerNext(yes ? ui::MessageAnswer::Yes : ui::MessageAnswer::No);
+        messages->answerNext(yes ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
         click(button.toUtf8().constData());
         QCOMPARE(messages->texts(), QStringList{question});
-        QCOMPARE(messages->messages().front().buttons, ui::MessageButtons::YesNo);
+        QCOMPARE(messages->messages().front().buttons, platform::MessageButtons::YesNo);
         const auto sent = service().requestsTo(endpoint.toStdString());
         if (!yes) {
             QCOMPARE(int(sent.size()), 0);
@@ -339,9 +339,9 @@ class SendPageTest : public QObject {
         click(button.toUtf8().constData());
         QCOMPARE(messages->texts().size(), 1);
         // The number box is copied even when empty.
-        ui::setClipboardText(QStringLiteral("旧的"));
+        platform::setClipboardText(QStringLiteral("旧的"));
         click("按钮_发短信_复制手机号码");
-        QCOMPARE(ui::clipboardText(), QString());
+        QCOMPARE(platform::clipboardText(), QString());
     }
 
     void closingWhileAPollWaitsEndsPromptly()

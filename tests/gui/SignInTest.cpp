@@ -1,13 +1,13 @@
 // The sign-in window, registration and notice against the local service.
 #include "GuiTestSupport.h"
 
-#include "app/ApiHelpWindow.h"
+#include "ui/help/ApiHelpWindow.h"
 #include "app/Process.h"
 #include "app/RegistrationWindow.h"
 #include "app/SignInWindow.h"
 #include "core/Globals.h"
 #include "core/Timing.h"
-#include "platform/Keyring.h"
+#include "platform/base/Keyring.h"
 #include "service/DemoData.h"
 
 #include <QCheckBox>
@@ -88,7 +88,7 @@ private Q_SLOTS:
         messages->clear();
         // Every test starts with nobody remembered.
         QDir(QDir(app().storeFolder).filePath(QStringLiteral("岚雀用户端设置"))).removeRecursively();
-        ui::keyring::deletePassword(DemoUser);
+        platform::keyring::deletePassword(DemoUser);
     }
 
     void cleanup()
@@ -152,7 +152,7 @@ private Q_SLOTS:
             QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), sentUser);
         } else {
             QCOMPARE(messages->texts(), QStringList{message});
-            QCOMPARE(messages->messages().front().icon, ui::MessageIcon::Question);
+            QCOMPARE(messages->messages().front().icon, platform::MessageIcon::Question);
             QVERIFY(sent.empty());
         }
     }
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), DemoUser);
         // The password comes back from the secret store where there is one (CI runs one); without
         // one only the user name is remembered.
-        const bool secretStore = ui::keyring::readPassword(DemoUser).has_value();
+        const bool secretStore = platform::keyring::readPassword(DemoUser).has_value();
         QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(),
                  secretStore ? DemoPassword : QString());
         // The password never reaches the store's files.

@@ -4,9 +4,9 @@
 #include "GuiTestSupport.h"
 #include "MainWindowHarness.h"
 
-#include "core/DateTimeText.h"
-#include "core/NumberRows.h"
-#include "core/ProjectItem.h"
+#include "core/text/DateTimeText.h"
+#include "core/numbers/NumberRows.h"
+#include "core/service/ProjectItem.h"
 #include "core/Timing.h"
 #include "platform/Desktop.h"
 #include "platform/Notification.h"
@@ -43,7 +43,7 @@ class TakePageTest : public QObject {
   private:
     std::unique_ptr<ClientEnvironment> env;
     std::unique_ptr<MessageRecorder> messages;
-    QList<ui::ShownNotification> notifications;
+    QList<platform::ShownNotification> notifications;
     QPointer<MainWindow> window;
 
     service::LocalService& service() { return env->service(); }
@@ -132,7 +132,7 @@ class TakePageTest : public QObject {
     {
         env = std::make_unique<ClientEnvironment>();
         messages = std::make_unique<MessageRecorder>();
-        ui::setNotificationHandler([this](const ui::ShownNotification& n) { notifications << n; });
+        platform::setNotificationHandler([this](const platform::ShownNotification& n) { notifications << n; });
         // 400 ms before a poll, 100 ms after a row and 5 s after a pass become 8, 2 and 100 ms.
         timing::setSpeedUp(50);
     }
@@ -157,7 +157,7 @@ class TakePageTest : public QObject {
 
     void cleanupTestCase()
     {
-        ui::setNotificationHandler({});
+        platform::setNotificationHandler({});
         messages.reset();
         env.reset();
     }
@@ -172,7 +172,7 @@ class TakePageTest : public QObject {
         QCOMPARE(count->text(), QStringLiteral("5"));
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("单次取号最多5个！")});
         QCOMPARE(messages->messages().front().title, QStringLiteral("提示"));
-        QCOMPARE(messages->messages().front().icon, ui::MessageIcon::Error);
+        QCOMPARE(messages->messages().front().icon, platform::MessageIcon::Error);
     }
 
     void countAtTakeTime_data()
@@ -240,7 +240,7 @@ class TakePageTest : public QObject {
         service().setReply("/yh_qh/", QStringLiteral("0|0|暂无符合条件的号码"));
         QVERIFY(take(QStringLiteral("3")));
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("暂无符合条件的号码")});
-        QCOMPARE(messages->messages().front().icon, ui::MessageIcon::Question);
+        QCOMPARE(messages->messages().front().icon, platform::MessageIcon::Question);
         QCOMPARE(requests("/yh_qh/"), 1);
         QCOMPARE(list()->rowCount(), 0);
     }
@@ -311,7 +311,7 @@ class TakePageTest : public QObject {
 
     void placeholderProjectSendsAndPollsNothing()
     {
-        QVERIFY(open(ProjectItem::noReceivingFavourites));
+        QVERIFY(open(projectItem::noReceivingFavourites));
         addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
         edit("编辑框_取号_指定")->setText(QStringLiteral("13812345678"));
         QVERIFY(take(QStringLiteral("2")));
@@ -351,7 +351,7 @@ class TakePageTest : public QObject {
         const QString sms = cell(0, numberColumn::Sms);
         QVERIFY2(sms.startsWith(QStringLiteral("【某平台】5分钟内有效，验证码")), qPrintable(sms));
         QCOMPARE(cell(0, numberColumn::Code), QStringLiteral("5"));
-        QCOMPARE(ui::clipboardText(), number + sms);
+        QCOMPARE(platform::clipboardText(), number + sms);
         QTRY_COMPARE(notifications.size(), 1);
         QVERIFY(notifications.front().text.contains(number));
         QVERIFY(notifications.front().text.endsWith(QStringLiteral("5")));
@@ -431,19 +431,19 @@ class TakePageTest : public QObject {
             QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
         };
         doubleClick(0);
-        QCOMPARE(ui::clipboardText(), QStringLiteral("123456"));
+        QCOMPARE(platform::clipboardText(), QStringLiteral("123456"));
         doubleClick(1);
-        QCOMPARE(ui::clipboardText(), QStringLiteral("13800000002"));
+        QCOMPARE(platform::clipboardText(), QStringLiteral("13800000002"));
     }
 
     void copyAllNumbers()
     {
         QVERIFY(open());
-        ui::setClipboardText(QStringLiteral("剪贴板原有内容"));
+        platform::setClipboardText(QStringLiteral("剪贴板原有内容"));
         QString shown;
         chooseFromMenu(-1, QStringLiteral("复制全部手机号码(D)"), &shown);
         QCOMPARE(shown, QStringLiteral("取号功能"));
-        QCOMPARE(ui::clipboardText(), QStringLiteral("剪贴板原有内容"));
+        QCOMPARE(platform::clipboardText(), QStringLiteral("剪贴板原有内容"));
 
         QStringList items;
         for (const QAction* action : findControl<QMenu>(window, QStringLiteral("取号功能"))->actions())
@@ -454,7 +454,7 @@ class TakePageTest : public QObject {
         addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
         addRow(QStringLiteral("T2"), QStringLiteral("13800000002"));
         chooseFromMenu(1, QStringLiteral("复制全部手机号码(D)"));
-        QCOMPARE(ui::clipboardText(), QStringLiteral("13800000001\r\n13800000002\r\n"));
+        QCOMPARE(platform::clipboardText(), QStringLiteral("13800000001\r\n13800000002\r\n"));
     }
 
     void listWideButtons()
@@ -462,10 +462,10 @@ class TakePageTest : public QObject {
         QVERIFY(open());
         addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
         addRow(QStringLiteral("T2"), QStringLiteral("13800000002"));
-        messages->answerNext(ui::MessageAnswer::No);
+        messages->answerNext(platform::MessageAnswer::No);
         click("按钮_取号_全部加黑");
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("拉黑号码")});
-        QCOMPARE(messages->messages().front().buttons, ui::MessageButtons::YesNo);
+        QCOMPARE(messages->messages().front().buttons, platform::MessageButtons::YesNo);
         QCOMPARE(requests("/yh_lh/"), 0);
         QCOMPARE(list()->rowCount(), 2);
 
@@ -541,7 +541,7 @@ class TakePageTest : public QObject {
         QCOMPARE(requests("/yh_qm/"), pollCount);
 
         // Release the first (after a No that sends nothing), blacklist the second.
-        messages->answerNext(ui::MessageAnswer::No);
+        messages->answerNext(platform::MessageAnswer::No);
         chooseFromMenu(0, QStringLiteral("释放号码"));
         QCOMPARE(list()->rowCount(), 2);
         chooseFromMenu(0, QStringLiteral("释放号码"));

@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "core/Timing.h"
 #include "platform/MessageBox.h"
-#include "platform/SingleInstanceGuard.h"
+#include "platform/base/SingleInstanceGuard.h"
 #include "service/LocalService.h"
 #include "service/ZipBuilder.h"
 
@@ -71,7 +71,7 @@ class UpdateTest : public QObject {
         return QStringLiteral("#!/bin/sh\n"
                               "if flock -n '%1' true; then r=claimed; else r=refused; fi\n"
                               "echo $r > \"$(dirname \"$0\")/marker\"\n")
-            .arg(ui::SingleInstanceGuard::lockFilePath(InstanceName))
+            .arg(platform::SingleInstanceGuard::lockFilePath(InstanceName))
             .toUtf8();
     }
 
@@ -130,15 +130,15 @@ class UpdateTest : public QObject {
         QString error;
         QVERIFY2(m_service.start(&error), qPrintable(error));
         timing::setSpeedUp(10);
-        ui::setMessageBoxHandler([this](QWidget*, const ui::ShownMessage& m) {
+        platform::setMessageBoxHandler([this](QWidget*, const platform::ShownMessage& m) {
             m_messages << m.text;
-            return ui::MessageAnswer::Ok;
+            return platform::MessageAnswer::Ok;
         });
     }
 
     void cleanupTestCase()
     {
-        ui::setMessageBoxHandler({});
+        platform::setMessageBoxHandler({});
         m_service.stop();
     }
 

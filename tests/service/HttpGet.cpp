@@ -1,6 +1,6 @@
 #include "HttpGet.h"
 
-#include "core/Gbk.h"
+#include "core/text/Gbk.h"
 
 namespace {
 

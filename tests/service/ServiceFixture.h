@@ -1,8 +1,8 @@
 #pragma once
 #include "HttpGet.h"
 
-#include "core/RequestUrl.h"
-#include "core/Text.h"
+#include "core/service/RequestUrl.h"
+#include "core/text/Text.h"
 #include "service/DemoData.h"
 #include "service/LocalService.h"
 

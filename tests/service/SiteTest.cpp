@@ -1,6 +1,6 @@
 #include "ServiceFixture.h"
 
-#include "core/Gbk.h"
+#include "core/text/Gbk.h"
 #include "service/ServicePorts.h"
 #include "service/ZipBuilder.h"
 

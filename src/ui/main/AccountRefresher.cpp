@@ -2,8 +2,8 @@
 
 #include "AccountStatusBar.h"
 #include "ServerGet.h"
-#include "core/AccountSummary.h"
-#include "platform/WindowThread.h"
+#include "core/service/AccountSummary.h"
+#include "platform/base/WindowThread.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -19,16 +19,16 @@ void AccountRefresher::run()
 {
     QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
     AccountStatusBar* bar = m_statusBar;
-    while (!ui::currentStopRequested()) {
-        const QString reply = serverGet(bar, &ServerTable::accountServer, QStringLiteral("/yh_gx/"));
-        if (const auto refresh = AccountSummary::parseRefresh(reply)) {
-            ui::postToWindowThread(bar, [bar, refresh] {
-                bar->setPartText(AccountSummary::balancePart, AccountSummary::balanceText(refresh->balance));
-                bar->setPartText(AccountSummary::withdrawablePart,
-                                 AccountSummary::withdrawableText(refresh->withdrawable));
+    while (!platform::currentStopRequested()) {
+        const QString reply = serverGet(bar, calls::accountRefresh());
+        if (const auto refresh = accountSummary::parseRefresh(reply)) {
+            platform::postToWindowThread(bar, [bar, refresh] {
+                bar->setPartText(accountSummary::balancePart, accountSummary::balanceText(refresh->balance));
+                bar->setPartText(accountSummary::withdrawablePart,
+                                 accountSummary::withdrawableText(refresh->withdrawable));
             });
         }
-        ui::waitPumping(random.bounded(minPauseMs, maxPauseMs + 1));
+        platform::waitPumping(random.bounded(minPauseMs, maxPauseMs + 1));
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Worker.h"
+#include "platform/base/Worker.h"
 
 namespace lanque {
 
@@ -23,7 +23,7 @@ class AccountRefresher {
     void run();
 
     AccountStatusBar* m_statusBar;
-    ui::Worker m_worker;
+    platform::Worker m_worker;
 };
 
 } // namespace lanque

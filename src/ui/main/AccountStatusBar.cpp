@@ -8,7 +8,7 @@ namespace lanque {
 
 AccountStatusBar::AccountStatusBar(QWidget* parent) : QStatusBar(parent)
 {
-    ui::named(this, QStringLiteral("状态条1"));
+    platform::named(this, QStringLiteral("状态条1"));
     setSizeGripEnabled(false);
     const QStringList designTexts{QStringLiteral("用户:"), QStringLiteral("余额:"), QStringLiteral("可提现余额:"),
                                   QString(), QString()};

@@ -3,14 +3,14 @@
 #include "PopupMenu.h"
 #include "ServerGet.h"
 #include "WindowLock.h"
-#include "core/CatalogueRecord.h"
-#include "core/ProjectItem.h"
-#include "core/Text.h"
-#include "core/WholeNumber.h"
+#include "core/service/CatalogueRecord.h"
+#include "core/service/ProjectItem.h"
+#include "core/text/Text.h"
+#include "core/text/WholeNumber.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportView.h"
-#include "platform/WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,26 +32,26 @@ constexpr int favouriteColumn = 4;
 CataloguePage::CataloguePage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("项目列表"));
-    m_list = ui::named(new ui::ReportView(this), QStringLiteral("超级列表框_项目列表_收短信"));
+    m_list = platform::named(new platform::ReportView(this), QStringLiteral("超级列表框_项目列表_收短信"));
     m_list->setColumns({{QStringLiteral("项目ID"), 100},
                         {QStringLiteral("名称"), 400},
                         {QStringLiteral("价格"), 150},
                         {QStringLiteral("类型"), 120},
                         {QStringLiteral("收藏"), 200}});
     m_list->setMinimumSize(400, 200);
-    m_search = ui::named(new QLineEdit(this), QStringLiteral("编辑框_项目列表_收短信_搜索项目"));
+    m_search = platform::named(new QLineEdit(this), QStringLiteral("编辑框_项目列表_收短信_搜索项目"));
     m_search->setMinimumWidth(195);
     m_searchButton =
-        ui::named(new QPushButton(QStringLiteral("搜索"), this), QStringLiteral("按钮_项目列表_收短信_搜索"));
+        platform::named(new QPushButton(QStringLiteral("搜索"), this), QStringLiteral("按钮_项目列表_收短信_搜索"));
     m_refresh =
-        ui::named(new QPushButton(QStringLiteral("刷新(R)"), this), QStringLiteral("按钮_项目列表_收短信_刷新"));
+        platform::named(new QPushButton(QStringLiteral("刷新(R)"), this), QStringLiteral("按钮_项目列表_收短信_刷新"));
     m_refresh->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
-    m_addProject = ui::named(new QPushButton(QStringLiteral("添加项目"), this), QStringLiteral("超级按钮1"));
+    m_addProject = platform::named(new QPushButton(QStringLiteral("添加项目"), this), QStringLiteral("超级按钮1"));
     m_favouritesBox =
-        ui::named(new QCheckBox(QStringLiteral("查看已收藏项目列表"), this), QStringLiteral("选择框_已收藏项目列表"));
+        platform::named(new QCheckBox(QStringLiteral("查看已收藏项目列表"), this), QStringLiteral("选择框_已收藏项目列表"));
 
     auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(ui::caption(this, QStringLiteral("透明标签_项目列表_收短信_搜索标签"),
+    searchRow->addWidget(platform::caption(this, QStringLiteral("透明标签_项目列表_收短信_搜索标签"),
                                      QStringLiteral("搜索项目/ID:"), m_search));
     searchRow->addWidget(m_search);
     searchRow->addWidget(m_searchButton);
@@ -64,17 +64,17 @@ CataloguePage::CataloguePage(QWidget* parent) : QWidget(parent)
     page->addLayout(searchRow);
 
     // The loading indicator lies over the list while a load runs.
-    m_progress = ui::named(new QProgressBar(this), QStringLiteral("进度条1"));
+    m_progress = platform::named(new QProgressBar(this), QStringLiteral("进度条1"));
     m_progress->setRange(0, 100);
     m_progress->setTextVisible(false);
     m_progress->setGeometry(204, 148, 591, 16);
     m_progress->hide();
 
-    m_addMenu = PopupMenu::create(this, QStringLiteral("短信收藏项目"), {QStringLiteral("收藏(S)")});
-    m_removeMenu = PopupMenu::create(this, QStringLiteral("取消收藏项目"), {QStringLiteral("取消收藏(A)")});
-    connect(PopupMenu::item(m_addMenu, QStringLiteral("收藏(S)")), &QAction::triggered, this,
+    m_addMenu = popupMenu::create(this, QStringLiteral("短信收藏项目"), {QStringLiteral("收藏(S)")});
+    m_removeMenu = popupMenu::create(this, QStringLiteral("取消收藏项目"), {QStringLiteral("取消收藏(A)")});
+    connect(popupMenu::item(m_addMenu, QStringLiteral("收藏(S)")), &QAction::triggered, this,
             &CataloguePage::addFavourite);
-    connect(PopupMenu::item(m_removeMenu, QStringLiteral("取消收藏(A)")), &QAction::triggered, this,
+    connect(popupMenu::item(m_removeMenu, QStringLiteral("取消收藏(A)")), &QAction::triggered, this,
             &CataloguePage::removeFavourite);
 
     connect(m_refresh, &QPushButton::clicked, this, &CataloguePage::loadCatalogue);
@@ -85,48 +85,47 @@ CataloguePage::CataloguePage(QWidget* parent) : QWidget(parent)
         else
             loadCatalogue();
     });
-    connect(m_list, &ui::ReportView::rowRightClicked, this, &CataloguePage::rowRightClicked);
+    connect(m_list, &platform::ReportView::rowRightClicked, this, &CataloguePage::rowRightClicked);
 }
 
 void CataloguePage::loadCatalogue()
 {
     m_favouritesBox->setChecked(false);
-    load(QStringLiteral("/liebiao_xm/"),
-         {{QStringLiteral("lx"), QStringLiteral("0")}, {QStringLiteral("ss"), QString()}});
+    load(calls::catalogue());
 }
 
 void CataloguePage::searchCatalogue()
 {
     const QString text = m_search->text();
     if (text.isEmpty()) {
-        ui::messageBox(window(), QStringLiteral("请输入搜索内容"));
+        platform::messageBox(window(), QStringLiteral("请输入搜索内容"));
         return;
     }
     m_favouritesBox->setChecked(false);
-    load(QStringLiteral("/liebiao_xm/"), {{QStringLiteral("lx"), QStringLiteral("1")}, {QStringLiteral("ss"), text}});
+    load(calls::projectSearch(text));
 }
 
 void CataloguePage::loadFavouritesView()
 {
-    load(QStringLiteral("/xiangmu_ysc/"), {});
+    load(calls::favourites(ProjectListKind::Take));
 }
 
-void CataloguePage::load(const QString& path, const RequestKeys& keys)
+void CataloguePage::load(const ServiceCall& call)
 {
     QPointer<CataloguePage> self(this);
     m_list->deleteAllRows();
-    WindowLock::disable(this);
+    windowLock::disable(this);
     m_progress->show();
     m_progress->raise();
     if (!animateProgress())
         return;
-    const QString reply = serverGet(this, &ServerTable::addr83, path, keys);
+    const QString reply = serverGet(this, call);
     if (!self)
         return;
     m_progress->setValue(m_progress->maximum());
     for (const QStringList& row : catalogueRows(reply))
         m_list->appendRow(row);
-    WindowLock::enable(this);
+    windowLock::enable(this);
     m_progress->hide();
 }
 
@@ -135,7 +134,7 @@ bool CataloguePage::animateProgress()
     QPointer<CataloguePage> self(this);
     for (int value = progressStep; value <= m_progress->maximum(); value += progressStep) {
         m_progress->setValue(value);
-        ui::waitPumping(progressStepPauseMs);
+        platform::waitPumping(progressStepPauseMs);
         if (!self)
             return false;
     }
@@ -144,9 +143,9 @@ bool CataloguePage::animateProgress()
 
 void CataloguePage::rowRightClicked(int row, const QPoint& globalPos)
 {
-    if (wholeNumber(m_list->cell(row, 0)) < ProjectItem::firstProjectId)
+    if (wholeNumber(m_list->cell(row, 0)) < projectItem::firstProjectId)
         return;
-    PopupMenu::popUpAt(m_favouritesBox->isChecked() ? m_removeMenu : m_addMenu, globalPos);
+    popupMenu::popUpAt(m_favouritesBox->isChecked() ? m_removeMenu : m_addMenu, globalPos);
 }
 
 void CataloguePage::addFavourite()
@@ -157,34 +156,34 @@ void CataloguePage::addFavourite()
         return;
     QPointer<CataloguePage> self(this);
     const QString reply =
-        serverGet(this, &ServerTable::addr83, QStringLiteral("/xiangmu_shouchan/"), {{QStringLiteral("id"), id}});
+        serverGet(this, calls::addFavourite(id));
     if (!self)
         return;
     if (replySucceeded(reply))
         m_list->setCell(m_list->selectedRow(), favouriteColumn, favouriteMark);
     else
-        ui::messageBox(window(), reply);
+        platform::messageBox(window(), reply);
 }
 
 void CataloguePage::removeFavourite()
 {
     const QString id = m_list->cell(m_list->selectedRow(), 0);
-    if (wholeNumber(id) < ProjectItem::firstProjectId)
+    if (wholeNumber(id) < projectItem::firstProjectId)
         return;
     QPointer<CataloguePage> self(this);
-    WindowLock::disable(this);
+    windowLock::disable(this);
     m_progress->show();
     m_progress->raise();
     if (!animateProgress())
         return;
     const QString reply =
-        serverGet(this, &ServerTable::addr83, QStringLiteral("/xiangmu_qxsc/"), {{QStringLiteral("id"), id}});
+        serverGet(this, calls::removeFavourite(id));
     if (!self)
         return;
     // A refusal is not shown: the row simply stays.
     if (replySucceeded(reply))
         m_list->deleteRow(m_list->selectedRow());
-    WindowLock::enable(this);
+    windowLock::enable(this);
     m_progress->hide();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/RequestUrl.h"
+#include "core/service/ServiceCalls.h"
 
 #include <QWidget>
 
@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace lanque {
 
-namespace ui {
+namespace platform {
 class ReportView;
 }
 
@@ -37,14 +37,14 @@ class CataloguePage : public QWidget {
     QPushButton* addProjectButton() const { return m_addProject; }
 
   private:
-    void load(const QString& path, const RequestKeys& keys);
+    void load(const ServiceCall& call);
     // Steps the progress bar with its pauses; false when the page went away meanwhile.
     bool animateProgress();
     void rowRightClicked(int row, const QPoint& globalPos);
     void addFavourite();
     void removeFavourite();
 
-    ui::ReportView* m_list = nullptr;
+    platform::ReportView* m_list = nullptr;
     QLineEdit* m_search = nullptr;
     QPushButton* m_searchButton = nullptr;
     QPushButton* m_refresh = nullptr;

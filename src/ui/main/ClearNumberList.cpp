@@ -2,8 +2,8 @@
 
 #include "NumberListView.h"
 #include "ServerGet.h"
-#include "core/NumberRows.h"
-#include "platform/WindowThread.h"
+#include "core/numbers/NumberRows.h"
+#include "platform/base/WindowThread.h"
 
 #include <QPointer>
 
@@ -18,15 +18,15 @@ struct ListedNumber {
 };
 } // namespace
 
-bool clearNumberList(NumberListView* list, const QString& path)
+bool clearNumberList(NumberListView* list, EndCall endCall)
 {
     // On the window thread the list may go while a wait runs; a worker is stopped before it goes.
     std::optional<QPointer<NumberListView>> guard;
-    if (ui::isWindowThread())
+    if (platform::isWindowThread())
         guard = QPointer<NumberListView>(list);
-    const auto alive = [&guard] { return guard ? !guard->isNull() : !ui::currentStopRequested(); };
+    const auto alive = [&guard] { return guard ? !guard->isNull() : !platform::currentStopRequested(); };
 
-    const auto numbers = ui::onWindowThread<std::optional<QList<ListedNumber>>>(
+    const auto numbers = platform::onWindowThread<std::optional<QList<ListedNumber>>>(
         list,
         [list] {
             list->setProgressText(QStringLiteral("正在释放当前列表手机号码中请稍候.."));
@@ -41,15 +41,14 @@ bool clearNumberList(NumberListView* list, const QString& path)
     for (const ListedNumber& listed : *numbers) {
         if (listed.number.isEmpty())
             continue;
-        serverGet(list, &ServerTable::addr107, path,
-                  {{QStringLiteral("id"), listed.projectId}, {QStringLiteral("phone"), listed.number}});
+        serverGet(list, endCall(listed.projectId, listed.number));
         if (!alive())
             return false;
-        ui::waitPumping(ClearRequestPauseMs);
+        platform::waitPumping(ClearRequestPauseMs);
         if (!alive())
             return false;
     }
-    return ui::runBlockingOnWindowThread(list, [list] {
+    return platform::runBlockingOnWindowThread(list, [list] {
         list->deleteAllRows();
         list->setProgressText({});
     });

@@ -3,13 +3,13 @@
 #include "NumberListView.h"
 #include "ServerGet.h"
 #include "TakePage.h"
-#include "core/NumberRows.h"
-#include "core/ProjectItem.h"
+#include "core/numbers/NumberRows.h"
+#include "core/service/ProjectItem.h"
 #include "core/Timing.h"
 #include "data/SmsText.h"
 #include "platform/Desktop.h"
 #include "platform/Notification.h"
-#include "platform/WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 #include <QComboBox>
 
@@ -30,7 +30,7 @@ struct PolledRow {
 // was given a new order by a re-use) is left alone.
 void writeRow(NumberListView* list, const PolledRow& polled, std::function<void(NumberListView*, int)> write)
 {
-    ui::postToWindowThread(list, [list, polled, write = std::move(write)] {
+    platform::postToWindowThread(list, [list, polled, write = std::move(write)] {
         const int row = list->rowOf(polled.order, polled.number);
         if (row >= 0)
             write(list, row);
@@ -42,11 +42,11 @@ void showArrivedSms(NumberListView* list, int row, const QString& number, const 
     const QString code = codeInSms(sms);
     list->setCell(row, numberColumn::State, rowState::Arrived);
     list->setCell(row, numberColumn::Sms, sms);
-    ui::playAlert();
-    ui::setClipboardText(number + sms);
+    platform::playAlert();
+    platform::setClipboardText(number + sms);
     list->setCell(row, numberColumn::Code, code);
     if (!list->window()->isActiveWindow())
-        ui::showNotification(rowState::Arrived, code.isEmpty() ? number + QStringLiteral("：") + sms
+        platform::showNotification(rowState::Arrived, code.isEmpty() ? number + QStringLiteral("：") + sms
                                                                : number + QStringLiteral(" 验证码：") + code);
 }
 } // namespace
@@ -60,16 +60,16 @@ void CodePoller::run()
 {
     m_passes = 0;
     NumberListView* list = m_list;
-    while (!ui::currentStopRequested()) {
+    while (!platform::currentStopRequested()) {
         // The count is read afresh on each pass; rows that go meanwhile read as empty.
-        const int rows = ui::onWindowThread<int>(
+        const int rows = platform::onWindowThread<int>(
             list, [list] { return list->rowCount(); }, 0);
-        for (int row = 0; row < rows && !ui::currentStopRequested(); ++row) {
+        for (int row = 0; row < rows && !platform::currentStopRequested(); ++row) {
             visitRow(row);
-            ui::waitPumping(rowPauseMs);
+            platform::waitPumping(rowPauseMs);
         }
         ++m_passes;
-        ui::waitPumping(passPauseMs);
+        platform::waitPumping(passPauseMs);
     }
 }
 
@@ -77,10 +77,10 @@ void CodePoller::visitRow(int row)
 {
     TakePage* page = m_page;
     NumberListView* list = m_list;
-    const auto polled = ui::onWindowThread<std::optional<PolledRow>>(
+    const auto polled = platform::onWindowThread<std::optional<PolledRow>>(
         list,
         [page, list, row]() -> std::optional<PolledRow> {
-            if (!ProjectItem::isChosen(page->projectList()->currentText()) || row >= list->rowCount())
+            if (!projectItem::isChosen(page->projectList()->currentText()) || row >= list->rowCount())
                 return std::nullopt;
             return PolledRow{list->cell(row, numberColumn::Order), list->cell(row, numberColumn::Number),
                              list->cell(row, numberColumn::State), list->cell(row, numberColumn::TakenAt)};
@@ -99,12 +99,11 @@ void CodePoller::visitRow(int row)
         break;
     }
     writeRow(list, *polled, [](NumberListView* l, int r) { l->setCell(r, numberColumn::State, rowState::Reading); });
-    ui::waitPumping(pollPauseMs);
-    if (ui::currentStopRequested())
+    platform::waitPumping(pollPauseMs);
+    if (platform::currentStopRequested())
         return;
-    const QString replyText = serverGet(list, &ServerTable::codeServer, QStringLiteral("/yh_qm/"),
-                                        {{QStringLiteral("order"), polled->order}});
-    if (ui::currentStopRequested())
+    const QString replyText = serverGet(list, calls::codePoll(polled->order));
+    if (platform::currentStopRequested())
         return;
     const CodeReply reply = parseCodeReply(replyText);
     switch (reply.kind) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Worker.h"
+#include "platform/base/Worker.h"
 
 #include <atomic>
 
@@ -35,7 +35,7 @@ class CodePoller {
     TakePage* m_page;
     NumberListView* m_list;
     std::atomic<int> m_passes{0};
-    ui::Worker m_worker;
+    platform::Worker m_worker;
 };
 
 } // namespace lanque

@@ -8,16 +8,15 @@
 #include "SmsRecordsPage.h"
 #include "SuperButtonBar.h"
 #include "TakePage.h"
-#include "app/ApiHelpWindow.h"
-#include "app/Process.h"
-#include "core/AccountSummary.h"
-#include "core/ContactLinks.h"
+#include "ui/help/ApiHelpWindow.h"
+#include "core/service/AccountSummary.h"
+#include "core/service/ContactLinks.h"
 #include "core/Globals.h"
-#include "core/RequestUrl.h"
+#include "core/service/ServiceCalls.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
-#include "platform/ServiceCall.h"
+#include "platform/base/ServiceCall.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -46,7 +45,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     auto* central = new QWidget(this);
     m_buttons = new SuperButtonBar(central);
-    m_pages = ui::named(new QTabWidget(central), QStringLiteral("高级选择夹1"));
+    m_pages = platform::named(new QTabWidget(central), QStringLiteral("高级选择夹1"));
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(1, 0, 1, 0);
     layout->addWidget(m_buttons);
@@ -96,13 +95,13 @@ void MainWindow::buildPages()
 
 void MainWindow::buildMenus()
 {
-    m_moneyMenu = PopupMenu::create(this, QStringLiteral("资金操作"),
+    m_moneyMenu = popupMenu::create(this, QStringLiteral("资金操作"),
                                     {QStringLiteral("提现"), QStringLiteral("提现记录"), QStringLiteral("充值记录"),
                                      QStringLiteral("短信记录"), QStringLiteral("奖励明细")});
     // "提现" opens the referral withdrawal window, connected where that window is built; the
     // records pages load their records themselves once shown.
     const auto onItem = [this](QMenu* menu, const QString& item, const std::function<void()>& action) {
-        connect(PopupMenu::item(menu, item), &QAction::triggered, this, action);
+        connect(popupMenu::item(menu, item), &QAction::triggered, this, action);
     };
     onItem(m_moneyMenu, QStringLiteral("提现记录"), [this] { showPage(MainPage::WithdrawalRecords, moneyButton); });
     onItem(m_moneyMenu, QStringLiteral("充值记录"), [this] { showPage(MainPage::RechargeRecords); });
@@ -111,11 +110,11 @@ void MainWindow::buildMenus()
 
     // Each item opens the account settings window of its title.
     m_securityMenu =
-        PopupMenu::create(this, QStringLiteral("安全中心"),
+        popupMenu::create(this, QStringLiteral("安全中心"),
                           {QStringLiteral("修改密码"), QStringLiteral("个人信息"), QStringLiteral("安全设置")});
 
     m_contactMenu =
-        PopupMenu::create(this, QStringLiteral("联系方式"), {QStringLiteral("在线客服"), QStringLiteral("其他联系")});
+        popupMenu::create(this, QStringLiteral("联系方式"), {QStringLiteral("在线客服"), QStringLiteral("其他联系")});
     onItem(m_contactMenu, QStringLiteral("在线客服"), [this] { openCustomerService(); });
     onItem(m_contactMenu, QStringLiteral("其他联系"), [this] { openQqChat(); });
 }
@@ -134,7 +133,7 @@ void MainWindow::connectSuperButtons()
         if (self)
             superButton(QStringLiteral("超级按钮_项目列表"))->setFocus();
     });
-    onClick(moneyButton, [this] { PopupMenu::popUpBelow(m_moneyMenu, superButton(moneyButton)); });
+    onClick(moneyButton, [this] { popupMenu::popUpBelow(m_moneyMenu, superButton(moneyButton)); });
     // The docking pages load their lists themselves once shown.
     onClick(QStringLiteral("超级按钮_专属对接"),
             [this] { showPage(MainPage::Docking, QStringLiteral("超级按钮_专属对接")); });
@@ -142,17 +141,17 @@ void MainWindow::connectSuperButtons()
             [this] { showPage(MainPage::PublicDocking, QStringLiteral("超级按钮_公开对接")); });
     onClick(QStringLiteral("超级按钮_开发者说明"), [this] { openApiHelp(); });
     // "超级按钮_启动服务1" (充值) opens the recharge window, connected where that window is built.
-    onClick(QStringLiteral("超级按钮_开发者说明1"), [] { ui::openClientUrl(ContactLinks::site(app().siteHost)); });
+    onClick(QStringLiteral("超级按钮_开发者说明1"), [] { platform::openClientUrl(contactLinks::site(app().siteHost)); });
     onClick(QStringLiteral("超级按钮_安全中心"),
-            [this] { PopupMenu::popUpBelow(m_securityMenu, superButton(QStringLiteral("超级按钮_安全中心"))); });
+            [this] { popupMenu::popUpBelow(m_securityMenu, superButton(QStringLiteral("超级按钮_安全中心"))); });
     onClick(QStringLiteral("超级按钮_启动服务7"), [this] { popUpContactMenu(); });
     onClick(QStringLiteral("超级按钮_启动服务2"), [this] { showPage(MainPage::Referral, moneyButton); });
 }
 
 void MainWindow::showMainChannelNotice()
 {
-    const QString notice = ui::webFetchText(requestUrl(serverTable().addr82, QStringLiteral("/xm_td1/")));
-    ui::messageBox(this, notice, {}, ui::MessageIcon::None, ui::MessageButtons::Ok);
+    const QString notice = platform::webFetchText(calls::mainChannelNotice().url(serverTable()));
+    platform::messageBox(this, notice, {}, platform::MessageIcon::None, platform::MessageButtons::Ok);
 }
 
 bool MainWindow::event(QEvent* event)
@@ -167,21 +166,22 @@ bool MainWindow::event(QEvent* event)
 void MainWindow::firstActivation()
 {
     const std::initializer_list<void (MainWindow::*)()> steps{
-        &MainWindow::closeSignInWindow, &MainWindow::writeStatusBar, &MainWindow::fillServerChoosers,
+        &MainWindow::announceFirstActivation, &MainWindow::writeStatusBar, &MainWindow::fillServerChoosers,
         &MainWindow::fillRegionLists,   &MainWindow::resetTakeLoop,  &MainWindow::focusReceiveButton,
         &MainWindow::startWorkers};
     for (const auto step : steps)
         (this->*step)();
 }
 
-void MainWindow::closeSignInWindow()
+void MainWindow::announceFirstActivation()
 {
-    destroySignInWindow();
+    // Start-up closes the sign-in window here.
+    Q_EMIT firstActivated();
 }
 
 void MainWindow::writeStatusBar()
 {
-    const QStringList texts = AccountSummary::statusTexts(currentUser(), app());
+    const QStringList texts = accountSummary::statusTexts(currentUser(), app());
     for (int part = 0; part < texts.size(); ++part)
         m_status->setPartText(part, texts[part]);
 }
@@ -238,8 +238,8 @@ bool MainWindow::accountRefresherRunning() const
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (ui::messageBox(this, QStringLiteral("退出用户端"), {}, ui::MessageIcon::Question,
-                       ui::MessageButtons::OkCancel) != ui::MessageAnswer::Ok) {
+    if (platform::messageBox(this, QStringLiteral("退出用户端"), {}, platform::MessageIcon::Question,
+                       platform::MessageButtons::OkCancel) != platform::MessageAnswer::Ok) {
         event->ignore();
         return;
     }
@@ -262,23 +262,23 @@ void MainWindow::showPage(MainPage page, const QString& focusButton)
 void MainWindow::popUpContactMenu()
 {
     QPointer<MainWindow> self(this);
-    QAction* chosen = PopupMenu::popUpBelow(m_contactMenu, superButton(QStringLiteral("超级按钮_启动服务7")));
+    QAction* chosen = popupMenu::popUpBelow(m_contactMenu, superButton(QStringLiteral("超级按钮_启动服务7")));
     // The customer-service page opens once the menu has closed, whatever was chosen; the item
     // "在线客服" has opened it already, and it opens once.
-    if (self && chosen != PopupMenu::item(m_contactMenu, QStringLiteral("在线客服")))
+    if (self && chosen != popupMenu::item(m_contactMenu, QStringLiteral("在线客服")))
         openCustomerService();
 }
 
 void MainWindow::openCustomerService()
 {
-    ui::openClientUrl(ContactLinks::customerService(app().siteHost));
+    platform::openClientUrl(contactLinks::customerService(app().siteHost));
 }
 
 void MainWindow::openQqChat()
 {
-    const QUrl link = ContactLinks::qqChat(currentUser().serviceQq);
+    const QUrl link = contactLinks::qqChat(currentUser().serviceQq);
     if (link.isValid())
-        ui::openClientUrl(link);
+        platform::openClientUrl(link);
 }
 
 void MainWindow::openApiHelp()

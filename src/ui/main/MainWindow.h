@@ -35,6 +35,10 @@ class MainWindow : public QMainWindow {
     AccountStatusBar* accountStatusBar() const { return m_status; }
     bool accountRefresherRunning() const;
 
+  Q_SIGNALS:
+    // The window was activated for the first time; the rest of the first activation follows.
+    void firstActivated();
+
   protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -47,7 +51,7 @@ class MainWindow : public QMainWindow {
 
     // The first activation, step by step.
     void firstActivation();
-    void closeSignInWindow();
+    void announceFirstActivation();
     void writeStatusBar();
     void fillServerChoosers();
     void fillRegionLists();

@@ -1,7 +1,7 @@
 #include "NumberListView.h"
 
-#include "core/DateTimeText.h"
-#include "core/NumberRows.h"
+#include "core/text/DateTimeText.h"
+#include "core/numbers/NumberRows.h"
 #include "core/Timing.h"
 #include "platform/Controls.h"
 
@@ -17,9 +17,9 @@ constexpr int progressWidth = 336;
 constexpr int progressHeight = 20;
 } // namespace
 
-NumberListView::NumberListView(QWidget* parent) : ui::ReportView(parent)
+NumberListView::NumberListView(QWidget* parent) : platform::ReportView(parent)
 {
-    ui::named(this, QStringLiteral("超级列表框_取码_列表框"));
+    platform::named(this, QStringLiteral("超级列表框_取码_列表框"));
     setColumns({{QStringLiteral("序号"), 70},
                 {QStringLiteral("订单"), 100},
                 {QStringLiteral("手机号码"), 120},
@@ -29,9 +29,9 @@ NumberListView::NumberListView(QWidget* parent) : ui::ReportView(parent)
                 {QStringLiteral("短信内容"), 500},
                 {QString(), 0},
                 {QString(), 0}});
-    connect(this, &ui::ReportView::rowRightClicked, this,
+    connect(this, &platform::ReportView::rowRightClicked, this,
             [this](int, const QPoint& globalPos) { Q_EMIT menuRequested(globalPos); });
-    m_progress = ui::named(new QLabel(this), QStringLiteral("透明标签_取号_状态提示"));
+    m_progress = platform::named(new QLabel(this), QStringLiteral("透明标签_取号_状态提示"));
     m_progress->setAlignment(Qt::AlignCenter);
     m_progress->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_progress->hide();
@@ -95,14 +95,14 @@ void NumberListView::mousePressEvent(QMouseEvent* event)
     const bool besideRows = event->button() == Qt::RightButton && !itemAt(event->position().toPoint());
     const QPoint globalPos = event->globalPosition().toPoint();
     // A press on a row selects it and reports rowRightClicked, which asks for the menu too.
-    ui::ReportView::mousePressEvent(event);
+    platform::ReportView::mousePressEvent(event);
     if (besideRows)
         Q_EMIT menuRequested(globalPos);
 }
 
 void NumberListView::resizeEvent(QResizeEvent* event)
 {
-    ui::ReportView::resizeEvent(event);
+    platform::ReportView::resizeEvent(event);
     placeProgressText();
 }
 

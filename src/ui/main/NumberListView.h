@@ -10,7 +10,7 @@ namespace lanque {
 // The number list "超级列表框_取码_列表框" of the take page: one row per taken number, with the
 // nine columns of numberColumn (7 and 8 hidden), and the progress text "透明标签_取号_状态提示"
 // shown over it. Window thread only; workers go through the hand-over.
-class NumberListView : public ui::ReportView {
+class NumberListView : public platform::ReportView {
     Q_OBJECT
   public:
     explicit NumberListView(QWidget* parent = nullptr);

@@ -7,9 +7,9 @@
 #include "ServerGet.h"
 #include "TakePage.h"
 #include "WindowLock.h"
-#include "core/DateTimeText.h"
-#include "core/NumberRows.h"
-#include "core/ProjectItem.h"
+#include "core/text/DateTimeText.h"
+#include "core/numbers/NumberRows.h"
+#include "core/service/ProjectItem.h"
 #include "core/Timing.h"
 #include "platform/Desktop.h"
 
@@ -25,53 +25,53 @@ namespace lanque {
 NumberRowMenu::NumberRowMenu(TakePage* page, NumberListView* list) : QObject(page), m_page(page), m_list(list)
 {
     m_menu =
-        PopupMenu::create(page, QStringLiteral("取号功能"),
+        popupMenu::create(page, QStringLiteral("取号功能"),
                           {QStringLiteral("复制手机号码(A)"), QStringLiteral("复制验证码(B)"),
                            QStringLiteral("复制全部手机号码(D)"), QStringLiteral("复制短信内容(C)"),
                            QStringLiteral("再次使用号码"), QStringLiteral("释放号码"), QStringLiteral("拉黑号码")});
     const auto onItem = [this](const QString& item, const std::function<void()>& action) {
-        connect(PopupMenu::item(m_menu, item), &QAction::triggered, this, action);
+        connect(popupMenu::item(m_menu, item), &QAction::triggered, this, action);
     };
     onItem(QStringLiteral("复制手机号码(A)"), [this] { copySelectedCell(numberColumn::Number); });
     onItem(QStringLiteral("复制验证码(B)"), [this] { copySelectedCell(numberColumn::Code); });
     onItem(QStringLiteral("复制全部手机号码(D)"), [this] { copyAllNumbers(); });
     onItem(QStringLiteral("复制短信内容(C)"), [this] { copySelectedCell(numberColumn::Sms); });
     onItem(QStringLiteral("再次使用号码"), [this] { reuseNumber(); });
-    onItem(QStringLiteral("释放号码"), [this] { endNumber(QStringLiteral("释放号码"), releasePath); });
-    onItem(QStringLiteral("拉黑号码"), [this] { endNumber(QStringLiteral("拉黑号码"), blacklistPath); });
+    onItem(QStringLiteral("释放号码"), [this] { endNumber(QStringLiteral("释放号码"), calls::release); });
+    onItem(QStringLiteral("拉黑号码"), [this] { endNumber(QStringLiteral("拉黑号码"), calls::blacklist); });
     connect(list, &NumberListView::menuRequested, this, &NumberRowMenu::popUp);
     connect(list, &NumberListView::rowDoubleClicked, this, &NumberRowMenu::copyOnDoubleClick);
 }
 
 bool NumberRowMenu::projectAbove1000() const
 {
-    return ProjectItem::idNumber(m_page->projectList()->currentText()) > ProjectItem::firstProjectId;
+    return projectItem::idNumber(m_page->projectList()->currentText()) > projectItem::firstProjectId;
 }
 
 void NumberRowMenu::popUp(const QPoint& globalPos)
 {
     if (projectAbove1000())
-        PopupMenu::popUpAt(m_menu, globalPos);
+        popupMenu::popUpAt(m_menu, globalPos);
 }
 
 void NumberRowMenu::copySelectedCell(int column)
 {
     const int row = m_list->selectedRow();
     if (row >= 0 && projectAbove1000())
-        ui::setClipboardText(m_list->cell(row, column));
+        platform::setClipboardText(m_list->cell(row, column));
 }
 
 void NumberRowMenu::copyAllNumbers()
 {
     const QString numbers = m_list->allNumbersText();
     if (!numbers.isEmpty())
-        ui::setClipboardText(numbers);
+        platform::setClipboardText(numbers);
 }
 
 void NumberRowMenu::copyOnDoubleClick(int row)
 {
     const QString code = m_list->cell(row, numberColumn::Code);
-    ui::setClipboardText(code.isEmpty() ? m_list->cell(row, numberColumn::Number) : code);
+    platform::setClipboardText(code.isEmpty() ? m_list->cell(row, numberColumn::Number) : code);
 }
 
 void NumberRowMenu::reuseNumber()
@@ -79,16 +79,15 @@ void NumberRowMenu::reuseNumber()
     const QString projectItem = m_page->projectList()->currentText();
     const int row = m_list->selectedRow();
     const QString number = m_list->cell(row, numberColumn::Number);
-    if (!ProjectItem::isChosen(projectItem) || number.isEmpty())
+    if (!projectItem::isChosen(projectItem) || number.isEmpty())
         return;
     // The take worker and the pollers may change the list while the request runs: the answer goes
     // to the row that was chosen, wherever it stands then.
     const QPersistentModelIndex key = m_list->rowKey(row);
     QPointer<TakePage> self(m_page);
-    WindowLock::disable(m_page);
+    windowLock::disable(m_page);
     const QString replyText =
-        serverGet(m_page, &ServerTable::numberServer, QStringLiteral("/yh_qh/"),
-                  {{QStringLiteral("id"), ProjectItem::id(projectItem)}, {QStringLiteral("phone"), number}});
+        serverGet(m_page, calls::reuse(projectItem::id(projectItem), number));
     if (!self)
         return;
     const TakeReply reply = parseTakeReply(replyText);
@@ -103,25 +102,23 @@ void NumberRowMenu::reuseNumber()
         if (!self)
             return;
     }
-    WindowLock::enable(m_page);
+    windowLock::enable(m_page);
 }
 
-void NumberRowMenu::endNumber(const QString& question, const QString& path)
+void NumberRowMenu::endNumber(const QString& question, EndCall endCall)
 {
     const QPersistentModelIndex key = m_list->rowKey(m_list->selectedRow());
     if (!key.isValid())
         return;
     QPointer<TakePage> self(m_page);
-    if (pageMessage(m_page, question, {}, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
-            ui::MessageAnswer::Yes ||
+    if (pageMessage(m_page, question, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo) !=
+            platform::MessageAnswer::Yes ||
         !self)
         return;
     const int row = m_list->rowOfKey(key);
     if (row < 0)
         return;
-    serverGet(m_page, &ServerTable::addr107, path,
-              {{QStringLiteral("id"), m_list->cell(row, numberColumn::ProjectId)},
-               {QStringLiteral("phone"), m_list->cell(row, numberColumn::Number)}});
+    serverGet(m_page, endCall(m_list->cell(row, numberColumn::ProjectId), m_list->cell(row, numberColumn::Number)));
     if (!self)
         return;
     // Whatever the reply: the row goes.

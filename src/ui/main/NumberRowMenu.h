@@ -1,4 +1,6 @@
 #pragma once
+#include "ClearNumberList.h"
+
 #include <QObject>
 #include <QPersistentModelIndex>
 
@@ -27,7 +29,7 @@ class NumberRowMenu : public QObject {
     void copyAllNumbers();
     void copyOnDoubleClick(int row);
     void reuseNumber();
-    void endNumber(const QString& question, const QString& path);
+    void endNumber(const QString& question, EndCall endCall);
 
     TakePage* m_page;
     NumberListView* m_list;

@@ -1,19 +1,19 @@
 #include "PageMessage.h"
 
-#include "platform/WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 #include <QWidget>
 
 namespace lanque {
 
-ui::MessageAnswer pageMessage(QWidget* page, const QString& text, const QString& title, ui::MessageIcon icon,
-                              ui::MessageButtons buttons)
+platform::MessageAnswer pageMessage(QWidget* page, const QString& text, const QString& title, platform::MessageIcon icon,
+                              platform::MessageButtons buttons)
 {
-    const ui::MessageAnswer noAnswer = buttons == ui::MessageButtons::Ok      ? ui::MessageAnswer::Ok
-                                       : buttons == ui::MessageButtons::YesNo ? ui::MessageAnswer::No
-                                                                              : ui::MessageAnswer::Cancel;
-    return ui::onWindowThread<ui::MessageAnswer>(
-        page, [page, text, title, icon, buttons] { return ui::messageBox(page->window(), text, title, icon, buttons); },
+    const platform::MessageAnswer noAnswer = buttons == platform::MessageButtons::Ok      ? platform::MessageAnswer::Ok
+                                       : buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::No
+                                                                              : platform::MessageAnswer::Cancel;
+    return platform::onWindowThread<platform::MessageAnswer>(
+        page, [page, text, title, icon, buttons] { return platform::messageBox(page->window(), text, title, icon, buttons); },
         noAnswer);
 }
 

@@ -8,8 +8,8 @@ namespace lanque {
 // A message box over the window of `page`, from the window thread or from a page's worker. The
 // box is shown only while the page exists (its window is the box's parent then); a worker that is
 // stopping, or whose page has gone, gets the box's "no" answer without a box.
-ui::MessageAnswer pageMessage(QWidget* page, const QString& text, const QString& title = {},
-                              ui::MessageIcon icon = ui::MessageIcon::Question,
-                              ui::MessageButtons buttons = ui::MessageButtons::Ok);
+platform::MessageAnswer pageMessage(QWidget* page, const QString& text, const QString& title = {},
+                              platform::MessageIcon icon = platform::MessageIcon::Question,
+                              platform::MessageButtons buttons = platform::MessageButtons::Ok);
 
 } // namespace lanque

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QWidget>
 
-namespace lanque::PopupMenu {
+namespace lanque::popupMenu {
 
 QMenu* create(QWidget* parent, const QString& title, const QStringList& items)
 {
@@ -33,4 +33,4 @@ QAction* popUpAt(QMenu* menu, const QPoint& globalPos)
     return menu->exec(globalPos);
 }
 
-} // namespace lanque::PopupMenu
+} // namespace lanque::popupMenu

@@ -7,7 +7,7 @@ class QMenu;
 class QPoint;
 class QWidget;
 
-namespace lanque::PopupMenu {
+namespace lanque::popupMenu {
 
 // A popup menu of a window: the menu carries its title as its name, each item its text.
 QMenu* create(QWidget* parent, const QString& title, const QStringList& items);
@@ -20,4 +20,4 @@ QAction* item(const QMenu* menu, const QString& text);
 QAction* popUpBelow(QMenu* menu, const QWidget* button);
 QAction* popUpAt(QMenu* menu, const QPoint& globalPos);
 
-} // namespace lanque::PopupMenu
+} // namespace lanque::popupMenu

@@ -2,15 +2,15 @@
 
 #include "ServerGet.h"
 #include "WindowLock.h"
-#include "core/Text.h"
+#include "core/text/Text.h"
 #include "platform/MessageBox.h"
-#include "platform/WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 #include <QComboBox>
 #include <QPointer>
 #include <QWidget>
 
-namespace lanque::ProjectLists {
+namespace lanque::projectLists {
 
 void fill(QComboBox* list, const QStringList& items)
 {
@@ -23,17 +23,16 @@ bool search(QWidget* page, QComboBox* list, const QString& searchText, ProjectLi
 {
     const QString text = removeBlanks(searchText);
     if (text.isEmpty()) {
-        ui::messageBox(page->window(), QStringLiteral("请输入项目ID或关键字"));
+        platform::messageBox(page->window(), QStringLiteral("请输入项目ID或关键字"));
         return false;
     }
     QPointer<QWidget> self(page);
     list->clear();
-    WindowLock::disable(page);
-    ui::waitPumping(requestPauseMs);
+    windowLock::disable(page);
+    platform::waitPumping(requestPauseMs);
     if (!self)
         return false;
-    const QString reply = serverGet(page, &ServerTable::addr83, QStringLiteral("/liebiao_xm/"),
-                                    {{QStringLiteral("lx"), QStringLiteral("1")}, {QStringLiteral("ss"), text}});
+    const QString reply = serverGet(page, calls::projectSearch(text));
     if (!self)
         return false;
     fill(list, searchListItems(reply, kind));
@@ -42,20 +41,17 @@ bool search(QWidget* page, QComboBox* list, const QString& searchText, ProjectLi
 
 void loadFavourites(QWidget* page, QComboBox* list, ProjectListKind kind, const std::function<void()>& afterFill)
 {
-    ui::runBlockingOnWindowThread(page, [page] { WindowLock::disable(page); });
-    ui::waitPumping(requestPauseMs);
-    if (!ui::runBlockingOnWindowThread(page, [list] { list->clear(); }))
+    platform::runBlockingOnWindowThread(page, [page] { windowLock::disable(page); });
+    platform::waitPumping(requestPauseMs);
+    if (!platform::runBlockingOnWindowThread(page, [list] { list->clear(); }))
         return;
-    RequestKeys keys;
-    if (kind == ProjectListKind::Send)
-        keys.append({QStringLiteral("l"), QStringLiteral("1")});
-    const QString reply = serverGet(page, &ServerTable::addr83, QStringLiteral("/xiangmu_ysc/"), keys);
+    const QString reply = serverGet(page, calls::favourites(kind));
     const QStringList items = favouriteListItems(reply, kind);
-    if (!ui::runBlockingOnWindowThread(page, [list, items] { fill(list, items); }))
+    if (!platform::runBlockingOnWindowThread(page, [list, items] { fill(list, items); }))
         return;
     if (afterFill)
         afterFill();
-    ui::runBlockingOnWindowThread(page, [page] { WindowLock::enable(page); });
+    platform::runBlockingOnWindowThread(page, [page] { windowLock::enable(page); });
 }
 
-} // namespace lanque::ProjectLists
+} // namespace lanque::projectLists

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ProjectItem.h"
+#include "core/service/ProjectItem.h"
 
 #include <QStringList>
 
@@ -8,7 +8,7 @@
 class QComboBox;
 class QWidget;
 
-namespace lanque::ProjectLists {
+namespace lanque::projectLists {
 
 // The pause before a project search or a favourites load sends its request.
 constexpr int requestPauseMs = 300;
@@ -31,4 +31,4 @@ bool search(QWidget* page, QComboBox* list, const QString& searchText, ProjectLi
 // window is usable again as soon as the first of them ends.
 void loadFavourites(QWidget* page, QComboBox* list, ProjectListKind kind, const std::function<void()>& afterFill = {});
 
-} // namespace lanque::ProjectLists
+} // namespace lanque::projectLists

@@ -2,11 +2,11 @@
 
 #include "NumberListView.h"
 #include "core/Globals.h"
-#include "core/NumberRows.h"
-#include "core/RequestUrl.h"
+#include "core/numbers/NumberRows.h"
+#include "core/service/ServiceCalls.h"
 #include "data/SmsText.h"
-#include "platform/ServiceCall.h"
-#include "platform/WindowThread.h"
+#include "platform/base/ServiceCall.h"
+#include "platform/base/WindowThread.h"
 
 #include <optional>
 
@@ -20,30 +20,30 @@ RegionLookup::RegionLookup(NumberListView* list) : m_list(list)
 void RegionLookup::run()
 {
     NumberListView* list = m_list;
-    const QString lookupUrl = ui::onWindowThread<QString>(list, [] { return app().regionLookupUrl; });
-    while (!ui::currentStopRequested()) {
-        const int rows = ui::onWindowThread<int>(
+    const QString lookupUrl = platform::onWindowThread<QString>(list, [] { return app().regionLookupUrl; });
+    while (!platform::currentStopRequested()) {
+        const int rows = platform::onWindowThread<int>(
             list, [list] { return list->rowCount(); }, 0);
-        for (int row = 0; row < rows && !ui::currentStopRequested(); ++row)
+        for (int row = 0; row < rows && !platform::currentStopRequested(); ++row)
             lookUp(lookupUrl, row);
-        ui::waitPumping(passPauseMs);
+        platform::waitPumping(passPauseMs);
     }
 }
 
 void RegionLookup::lookUp(const QString& lookupUrl, int row)
 {
     NumberListView* list = m_list;
-    const QString number = ui::onWindowThread<QString>(list, [list, row] {
+    const QString number = platform::onWindowThread<QString>(list, [list, row] {
         return list->cell(row, numberColumn::Region).isEmpty() ? list->cell(row, numberColumn::Number) : QString();
     });
     if (number.isEmpty())
         return;
-    const QString reply = ui::serviceGet(lookupUrl + QStringLiteral("?tel=") + encodeRequestValue(number), timeoutMs);
-    if (ui::currentStopRequested())
+    const QString reply = platform::serviceGet(calls::regionLookupUrl(lookupUrl, number), timeoutMs);
+    if (platform::currentStopRequested())
         return;
     const QString province = provinceInLookup(reply);
     // Every row of that number still without a region: the row read may have moved meanwhile.
-    ui::postToWindowThread(list, [list, number, province] {
+    platform::postToWindowThread(list, [list, number, province] {
         for (int r = 0; r < list->rowCount(); ++r)
             if (list->cell(r, numberColumn::Number) == number && list->cell(r, numberColumn::Region).isEmpty())
                 list->setCell(r, numberColumn::Region, province);

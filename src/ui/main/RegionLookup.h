@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Worker.h"
+#include "platform/base/Worker.h"
 
 namespace lanque {
 
@@ -25,7 +25,7 @@ class RegionLookup {
     void lookUp(const QString& lookupUrl, int row);
 
     NumberListView* m_list;
-    ui::Worker m_worker;
+    platform::Worker m_worker;
 };
 
 } // namespace lanque

@@ -16,12 +16,12 @@ namespace lanque {
 namespace {
 QPushButton* button(QWidget* area, const QString& name, const QString& text)
 {
-    return ui::named(new QPushButton(text, area), name);
+    return platform::named(new QPushButton(text, area), name);
 }
 
 QLineEdit* lineEdit(QWidget* area, const QString& name, int width)
 {
-    auto* edit = ui::named(new QLineEdit(area), name);
+    auto* edit = platform::named(new QLineEdit(area), name);
     edit->setMinimumWidth(width);
     return edit;
 }
@@ -29,7 +29,7 @@ QLineEdit* lineEdit(QWidget* area, const QString& name, int width)
 // The box takes the width of its row beside its button (about 940 pixels in the window's size).
 QPlainTextEdit* textBox(QWidget* area, const QString& name, int height)
 {
-    auto* box = ui::named(new QPlainTextEdit(area), name);
+    auto* box = platform::named(new QPlainTextEdit(area), name);
     box->setMinimumHeight(height);
     box->setTabChangesFocus(true);
     return box;
@@ -49,11 +49,11 @@ SendNumberControls SendNumberControls::build(QWidget* area)
     c.blacklist = button(area, QStringLiteral("按钮_发短信_全部加黑"), QStringLiteral("号码加黑"));
     c.release = button(area, QStringLiteral("按钮_发短信_全部释放"), QStringLiteral("释放号码"));
     auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(ui::caption(area, QStringLiteral("透明标签25"), QStringLiteral("指定号码："), c.designated));
+    numberRow->addWidget(platform::caption(area, QStringLiteral("透明标签25"), QStringLiteral("指定号码："), c.designated));
     numberRow->addWidget(c.designated);
     numberRow->addWidget(c.designatedTake);
     numberRow->addSpacing(16);
-    numberRow->addWidget(ui::caption(area, QStringLiteral("透明标签26"), QStringLiteral("手机号码："), c.number));
+    numberRow->addWidget(platform::caption(area, QStringLiteral("透明标签26"), QStringLiteral("手机号码："), c.number));
     numberRow->addWidget(c.number);
     for (QPushButton* b : {c.take, c.copyNumber, c.blacklist, c.release})
         numberRow->addWidget(b);
@@ -65,7 +65,7 @@ SendNumberControls SendNumberControls::build(QWidget* area)
     // A few lines high, also with larger fonts; the SMS box takes the rest of the page.
     c.sendText->setFixedHeight(std::max(61, c.sendText->fontMetrics().lineSpacing() * 3 + 12));
     c.send = button(area, QStringLiteral("按钮_发短信_提交发短信内容"), QStringLiteral("发送短信"));
-    layout->addWidget(ui::caption(area, QStringLiteral("透明标签27"), QStringLiteral("发送内容："), c.sendText));
+    layout->addWidget(platform::caption(area, QStringLiteral("透明标签27"), QStringLiteral("发送内容："), c.sendText));
     auto* sendRow = new QHBoxLayout;
     sendRow->addWidget(c.sendText, 1);
     sendRow->addWidget(c.send, 0, Qt::AlignTop);
@@ -77,17 +77,17 @@ SendNumberControls SendNumberControls::build(QWidget* area)
     c.takenAt->setReadOnly(true);
     c.status->setReadOnly(true);
     auto* stateRow = new QHBoxLayout;
-    stateRow->addWidget(ui::caption(area, QStringLiteral("透明标签38"), QStringLiteral("取号时间："), c.takenAt));
+    stateRow->addWidget(platform::caption(area, QStringLiteral("透明标签38"), QStringLiteral("取号时间："), c.takenAt));
     stateRow->addWidget(c.takenAt);
     stateRow->addSpacing(16);
-    stateRow->addWidget(ui::caption(area, QStringLiteral("透明标签39"), QStringLiteral("状态："), c.status));
+    stateRow->addWidget(platform::caption(area, QStringLiteral("透明标签39"), QStringLiteral("状态："), c.status));
     stateRow->addWidget(c.status, 1);
     layout->addLayout(stateRow);
 
     c.sms = textBox(area, QStringLiteral("编辑框_发短信_短信内容"), 160);
     c.sms->setReadOnly(true);
     c.copySms = button(area, QStringLiteral("按钮_发短信_复制短信"), QStringLiteral("复制短信"));
-    layout->addWidget(ui::caption(area, QStringLiteral("透明标签28"), QStringLiteral("短信内容："), c.sms));
+    layout->addWidget(platform::caption(area, QStringLiteral("透明标签28"), QStringLiteral("短信内容："), c.sms));
     auto* smsRow = new QHBoxLayout;
     smsRow->addWidget(c.sms, 1);
     smsRow->addWidget(c.copySms, 0, Qt::AlignTop);

@@ -5,16 +5,16 @@
 #include "SendResultPoller.h"
 #include "ServerGet.h"
 #include "WindowLock.h"
-#include "core/DateTimeText.h"
-#include "core/NumberRows.h"
-#include "core/OptionLists.h"
-#include "core/SendRules.h"
-#include "core/Text.h"
+#include "core/text/DateTimeText.h"
+#include "core/numbers/NumberRows.h"
+#include "core/numbers/OptionLists.h"
+#include "core/numbers/SendRules.h"
+#include "core/text/Text.h"
 #include "core/Timing.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
-#include "platform/WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,8 +46,8 @@ SendPage::SendPage(QWidget* parent) : QWidget(parent)
     m_resultPoller = std::make_unique<SendResultPoller>(this);
 
     m_favouritesLoader.setRoutine([this] {
-        ProjectLists::loadFavourites(this, m_projects, ProjectListKind::Send, [this] {
-            ui::runBlockingOnWindowThread(this, [this] {
+        projectLists::loadFavourites(this, m_projects, ProjectListKind::Send, [this] {
+            platform::runBlockingOnWindowThread(this, [this] {
                 if (m_sendTo->count() > 0)
                     m_sendTo->setCurrentIndex(0);
             });
@@ -67,17 +67,17 @@ SendPage::~SendPage()
 
 void SendPage::buildProjectRows(QVBoxLayout* page)
 {
-    m_projects = ui::named(new QComboBox(this), QStringLiteral("组合框_发短信_项目列表"));
+    m_projects = platform::named(new QComboBox(this), QStringLiteral("组合框_发短信_项目列表"));
     m_projects->setMinimumWidth(616);
     m_projects->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_search = ui::named(new QLineEdit(this), QStringLiteral("编辑框3"));
+    m_search = platform::named(new QLineEdit(this), QStringLiteral("编辑框3"));
     m_search->setMinimumWidth(130);
     m_search->setPlaceholderText(QStringLiteral("项目ID/关键字"));
     m_search->setAccessibleName(QStringLiteral("项目ID或关键字"));
-    m_searchButton = ui::named(new QPushButton(QStringLiteral("搜索"), this), QStringLiteral("按钮4"));
-    m_refresh = ui::named(new QPushButton(QStringLiteral("刷新"), this), QStringLiteral("按钮_发短信刷新"));
+    m_searchButton = platform::named(new QPushButton(QStringLiteral("搜索"), this), QStringLiteral("按钮4"));
+    m_refresh = platform::named(new QPushButton(QStringLiteral("刷新"), this), QStringLiteral("按钮_发短信刷新"));
     auto* projectRow = new QHBoxLayout;
-    projectRow->addWidget(ui::caption(this, QStringLiteral("透明标签21"), QStringLiteral("收藏项目："), m_projects));
+    projectRow->addWidget(platform::caption(this, QStringLiteral("透明标签21"), QStringLiteral("收藏项目："), m_projects));
     projectRow->addWidget(m_projects);
     projectRow->addWidget(m_search);
     projectRow->addWidget(m_searchButton);
@@ -85,10 +85,10 @@ void SendPage::buildProjectRows(QVBoxLayout* page)
     projectRow->addStretch(1);
     page->addLayout(projectRow);
 
-    m_sendTo = ui::named(new QComboBox(this), QStringLiteral("组合框_发送号码"));
+    m_sendTo = platform::named(new QComboBox(this), QStringLiteral("组合框_发送号码"));
     m_sendTo->setMinimumWidth(751);
     auto* sendToRow = new QHBoxLayout;
-    sendToRow->addWidget(ui::caption(this, QStringLiteral("透明标签37"), QStringLiteral("发送号码："), m_sendTo));
+    sendToRow->addWidget(platform::caption(this, QStringLiteral("透明标签37"), QStringLiteral("发送号码："), m_sendTo));
     sendToRow->addWidget(m_sendTo);
     sendToRow->addStretch(1);
     page->addLayout(sendToRow);
@@ -96,21 +96,21 @@ void SendPage::buildProjectRows(QVBoxLayout* page)
 
 void SendPage::buildOptionsRow()
 {
-    m_operator = ui::named(new QComboBox(this), QStringLiteral("组合框_运营商1"));
-    m_operator->addItems(OptionLists::operatorItems());
-    m_region = ui::named(new QComboBox(this), QStringLiteral("组合框_地区1"));
-    m_card = ui::named(new QComboBox(this), QStringLiteral("组合框_卡型1"));
-    m_card->addItems(OptionLists::cardItems());
+    m_operator = platform::named(new QComboBox(this), QStringLiteral("组合框_运营商1"));
+    m_operator->addItems(optionLists::operatorItems());
+    m_region = platform::named(new QComboBox(this), QStringLiteral("组合框_地区1"));
+    m_card = platform::named(new QComboBox(this), QStringLiteral("组合框_卡型1"));
+    m_card->addItems(optionLists::cardItems());
     m_noFilter =
-        ui::named(new QCheckBox(QStringLiteral("不过滤已做号码"), this), QStringLiteral("选择框_发短信_不过滤"));
+        platform::named(new QCheckBox(QStringLiteral("不过滤已做号码"), this), QStringLiteral("选择框_发短信_不过滤"));
     m_optionsRow->addWidget(
-        ui::caption(this, QStringLiteral("透明标签_发短信_运营商"), QStringLiteral("运营商："), m_operator));
+        platform::caption(this, QStringLiteral("透明标签_发短信_运营商"), QStringLiteral("运营商："), m_operator));
     m_optionsRow->addWidget(m_operator);
     m_optionsRow->addWidget(
-        ui::caption(this, QStringLiteral("透明标签_发短信_地区"), QStringLiteral("归属地："), m_region));
+        platform::caption(this, QStringLiteral("透明标签_发短信_地区"), QStringLiteral("归属地："), m_region));
     m_optionsRow->addWidget(m_region);
     m_optionsRow->addWidget(
-        ui::caption(this, QStringLiteral("透明标签_发短信_卡型"), QStringLiteral("卡型："), m_card));
+        platform::caption(this, QStringLiteral("透明标签_发短信_卡型"), QStringLiteral("卡型："), m_card));
     m_optionsRow->addWidget(m_card);
     m_optionsRow->addSpacing(16);
     m_optionsRow->addWidget(m_noFilter);
@@ -125,9 +125,9 @@ void SendPage::connectNumberControls()
     connect(m_held.designatedTake, &QPushButton::clicked, this, &SendPage::takeDesignatedNumber);
     connect(m_held.send, &QPushButton::clicked, this, &SendPage::sendSms);
     connect(m_held.release, &QPushButton::clicked, this,
-            [this] { endNumber(QStringLiteral("/yh_sf/"), QStringLiteral("释放号码")); });
+            [this] { endNumber(calls::release, QStringLiteral("释放号码")); });
     connect(m_held.blacklist, &QPushButton::clicked, this,
-            [this] { endNumber(QStringLiteral("/yh_lh/"), QStringLiteral("拉黑号码")); });
+            [this] { endNumber(calls::blacklist, QStringLiteral("拉黑号码")); });
     connect(m_held.copyNumber, &QPushButton::clicked, this, &SendPage::copyNumber);
     connect(m_held.copySms, &QPushButton::clicked, this, &SendPage::copySms);
 }
@@ -156,36 +156,36 @@ void SendPage::stopWorkers()
 void SendPage::searchProjects()
 {
     QPointer<SendPage> self(this);
-    if (!ProjectLists::search(this, m_projects, m_search->text(), ProjectListKind::Send))
+    if (!projectLists::search(this, m_projects, m_search->text(), ProjectListKind::Send))
         return;
     if (m_sendTo->count() > 0)
         m_sendTo->setCurrentIndex(0);
     loadSendToNumbers();
     if (self)
-        WindowLock::enable(this);
+        windowLock::enable(this);
 }
 
 void SendPage::loadSendToNumbers()
 {
     // On the window thread the page may go away while the request waits; a worker of the page is
     // stopped before the page goes.
-    const bool onWindowThread = ui::isWindowThread();
+    const bool onWindowThread = platform::isWindowThread();
     QPointer<SendPage> self(onWindowThread ? this : nullptr);
-    const auto id = ui::onWindowThread<std::optional<QString>>(
+    const auto id = platform::onWindowThread<std::optional<QString>>(
         this,
         [this] {
             m_sendTo->clear();
-            return std::optional<QString>(ProjectItem::id(m_projects->currentText()));
+            return std::optional<QString>(projectItem::id(m_projects->currentText()));
         },
         std::nullopt);
     if (!id || id->isEmpty())
         return;
     const QString reply =
-        serverGet(this, &ServerTable::addr83, QStringLiteral("/xiangmu__hmcx/"), {{QStringLiteral("id"), *id}});
+        serverGet(this, calls::sendToNumbers(*id));
     if (onWindowThread && !self)
         return;
     const QStringList numbers = sendToNumbers(reply);
-    ui::runBlockingOnWindowThread(this, [this, numbers] { ProjectLists::fill(m_sendTo, numbers); });
+    platform::runBlockingOnWindowThread(this, [this, numbers] { projectLists::fill(m_sendTo, numbers); });
 }
 
 SendPage::HeldNumber SendPage::heldNumber() const
@@ -230,29 +230,30 @@ void SendPage::handleTakeReply(const QString& reply, const QString& refusal)
     if (taken.taken)
         holdNumber(taken.order, taken.number);
     else if (!reply.isEmpty())
-        ui::messageBox(window(), refusal);
+        platform::messageBox(window(), refusal);
 }
 
 void SendPage::lockFor(QPushButton* button)
 {
-    WindowLock::disable(this);
+    windowLock::disable(this);
     button->setEnabled(false);
 }
 
 void SendPage::unlockFor(QPushButton* button)
 {
     button->setEnabled(true);
-    WindowLock::enable(this);
+    windowLock::enable(this);
 }
 
-RequestKeys SendPage::takeOptionKeys(const QString& projectId) const
+TakeOptions SendPage::takeOptions() const
 {
-    // The send page sends no filter key.
-    return {{QStringLiteral("id"), projectId},
-            {QStringLiteral("operator"), OptionLists::positionValue(m_operator->currentIndex())},
-            {QStringLiteral("region"), OptionLists::regionValue(m_region->currentIndex(), m_region->currentText())},
-            {QStringLiteral("card"), OptionLists::positionValue(m_card->currentIndex())},
-            {QStringLiteral("loop"), m_sendLoopValue}};
+    TakeOptions options;
+    options.projectItem = m_projects->currentText();
+    options.operatorValue = optionLists::positionValue(m_operator->currentIndex());
+    options.region = optionLists::regionValue(m_region->currentIndex(), m_region->currentText());
+    options.card = optionLists::positionValue(m_card->currentIndex());
+    options.loop = m_sendLoopValue;
+    return options;
 }
 
 void SendPage::takeNumber()
@@ -260,13 +261,12 @@ void SendPage::takeNumber()
     QPointer<SendPage> self(this);
     letGoOfNumber(true);
     lockFor(m_held.take);
-    ui::waitPumping(pauseMs);
+    platform::waitPumping(pauseMs);
     if (!self)
         return;
     const QString item = m_projects->currentText();
-    if (ProjectItem::isChosen(item)) {
-        const QString reply = serverGet(this, &ServerTable::numberServer, QStringLiteral("/yh_qh/"),
-                                        takeOptionKeys(ProjectItem::id(item)));
+    if (projectItem::isChosen(item)) {
+        const QString reply = serverGet(this, calls::sendingTake(takeOptions()));
         if (!self)
             return;
         // A refused take shows the whole reply.
@@ -282,20 +282,19 @@ void SendPage::takeDesignatedNumber()
     QPointer<SendPage> self(this);
     letGoOfNumber(false);
     lockFor(m_held.designatedTake);
-    ui::waitPumping(pauseMs);
+    platform::waitPumping(pauseMs);
     if (!self)
         return;
     if (!sendNumberLongEnough(m_held.designated->text())) {
         unlockFor(m_held.designatedTake);
-        ui::messageBox(window(), QStringLiteral("指定手机号码错误"));
+        platform::messageBox(window(), QStringLiteral("指定手机号码错误"));
         return;
     }
     const QString item = m_projects->currentText();
     const QString designated = m_held.designated->text();
-    if (ProjectItem::isChosen(item) && !designated.isEmpty()) {
+    if (projectItem::isChosen(item) && !designated.isEmpty()) {
         const QString reply =
-            serverGet(this, &ServerTable::numberServer, QStringLiteral("/yh_qh/"),
-                      {{QStringLiteral("id"), ProjectItem::id(item)}, {QStringLiteral("phone"), designated}});
+            serverGet(this, calls::designatedTake(projectItem::id(item), designated));
         if (!self)
             return;
         handleTakeReply(reply, refusalText(reply));
@@ -312,50 +311,44 @@ void SendPage::sendSms()
     const QString text = m_held.sendText->toPlainText();
     const QString problem = sendCheckMessage(number, sendTo, text);
     if (!problem.isEmpty()) {
-        ui::messageBox(window(), problem);
+        platform::messageBox(window(), problem);
         return;
     }
     const QString item = m_projects->currentText();
-    if (!ProjectItem::isChosen(item))
+    if (!projectItem::isChosen(item))
         return;
     QPointer<SendPage> self(this);
     lockFor(m_held.send);
-    ui::waitPumping(pauseMs);
+    platform::waitPumping(pauseMs);
     if (!self)
         return;
     // The number and the text go as typed: the text keeps its blanks.
-    const QString reply = serverGet(this, &ServerTable::addr1780, QStringLiteral("/fdx_tj/"),
-                                    {{QStringLiteral("id"), ProjectItem::id(item)},
-                                     {QStringLiteral("send"), sendTo},
-                                     {QStringLiteral("phone"), number},
-                                     {QStringLiteral("content"), text}},
-                                    sendTimeoutMs);
+    const QString reply = serverGet(this, calls::send(projectItem::id(item), sendTo, number, text));
     if (!self)
         return;
-    ui::messageBox(window(), reply, {}, ui::MessageIcon::None, ui::MessageButtons::Ok);
+    platform::messageBox(window(), reply, {}, platform::MessageIcon::None, platform::MessageButtons::Ok);
     if (self)
         unlockFor(m_held.send);
 }
 
-void SendPage::endNumber(const QString& path, const QString& question)
+void SendPage::endNumber(EndCall endCall, const QString& question)
 {
     const QString item = m_projects->currentText();
     const QString number = m_held.number->text();
-    if (!ProjectItem::isChosen(item) || number.isEmpty())
+    if (!projectItem::isChosen(item) || number.isEmpty())
         return;
     QPointer<SendPage> self(this);
-    if (ui::messageBox(window(), question, {}, ui::MessageIcon::Question, ui::MessageButtons::YesNo) !=
-            ui::MessageAnswer::Yes ||
+    if (platform::messageBox(window(), question, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo) !=
+            platform::MessageAnswer::Yes ||
         !self)
         return;
-    WindowLock::disable(this);
-    const QString reply = serverGet(this, &ServerTable::addr107, path,
-                                    {{QStringLiteral("id"), ProjectItem::id(item)}, {QStringLiteral("phone"), number}});
+    windowLock::disable(this);
+    const QString reply = serverGet(this, endCall(projectItem::id(item), number));
     if (!self)
         return;
-    WindowLock::enable(this);
+    windowLock::enable(this);
     if (!replySucceeded(reply)) {
-        ui::messageBox(window(), reply);
+        platform::messageBox(window(), reply);
         return;
     }
     letGoOfNumber(true);
@@ -365,14 +358,14 @@ void SendPage::endNumber(const QString& path, const QString& question)
 
 void SendPage::copyNumber()
 {
-    ui::setClipboardText(m_held.number->text());
+    platform::setClipboardText(m_held.number->text());
 }
 
 void SendPage::copySms()
 {
     const QString sms = m_held.sms->toPlainText();
     if (!sms.isEmpty())
-        ui::setClipboardText(sms);
+        platform::setClipboardText(sms);
 }
 
 } // namespace lanque

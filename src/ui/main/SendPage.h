@@ -1,7 +1,8 @@
 #pragma once
 #include "SendNumberControls.h"
-#include "core/RequestUrl.h"
-#include "platform/Worker.h"
+#include "ClearNumberList.h"
+#include "core/numbers/TakeOptions.h"
+#include "platform/base/Worker.h"
 
 #include <QWidget>
 
@@ -26,10 +27,8 @@ struct SendPollOutcome;
 class SendPage : public QWidget {
     Q_OBJECT
   public:
-    // The pause of a take, a designated take and a send before their request, and the time-out of
-    // a send.
+    // The pause of a take, a designated take and a send before their request.
     static constexpr int pauseMs = 300;
-    static constexpr int sendTimeoutMs = 5000;
 
     explicit SendPage(QWidget* parent = nullptr);
     ~SendPage() override;
@@ -85,7 +84,7 @@ class SendPage : public QWidget {
     void takeNumber();
     void takeDesignatedNumber();
     void sendSms();
-    void endNumber(const QString& path, const QString& question);
+    void endNumber(EndCall endCall, const QString& question);
     void copyNumber();
     void copySms();
 
@@ -99,7 +98,8 @@ class SendPage : public QWidget {
     // Disables the window and the button for a request, or enables both again.
     void lockFor(QPushButton* button);
     void unlockFor(QPushButton* button);
-    RequestKeys takeOptionKeys(const QString& projectId) const;
+    // The take options of the page (the send page sends no filter).
+    TakeOptions takeOptions() const;
 
     QComboBox* m_projects = nullptr;
     QLineEdit* m_search = nullptr;
@@ -120,7 +120,7 @@ class SendPage : public QWidget {
     QString m_sendOrderId;
     quint64 m_generation = 0;
 
-    ui::Worker m_favouritesLoader;
+    platform::Worker m_favouritesLoader;
     std::unique_ptr<SendResultPoller> m_resultPoller;
 };
 

@@ -2,9 +2,9 @@
 
 #include "SendPage.h"
 #include "ServerGet.h"
-#include "core/SendRules.h"
+#include "core/numbers/SendRules.h"
 #include "core/Timing.h"
-#include "platform/WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 #include <optional>
 
@@ -18,9 +18,9 @@ SendResultPoller::SendResultPoller(SendPage* page) : m_page(page)
 void SendResultPoller::run()
 {
     m_passes = 0;
-    while (!ui::currentStopRequested()) {
+    while (!platform::currentStopRequested()) {
         pass();
-        ui::waitPumping(passPauseMs);
+        platform::waitPumping(passPauseMs);
         ++m_passes;
     }
 }
@@ -28,7 +28,7 @@ void SendResultPoller::run()
 void SendResultPoller::pass()
 {
     SendPage* page = m_page;
-    const auto held = ui::onWindowThread<std::optional<SendPage::HeldNumber>>(
+    const auto held = platform::onWindowThread<std::optional<SendPage::HeldNumber>>(
         page, [page] { return std::optional<SendPage::HeldNumber>(page->heldNumber()); }, std::nullopt);
     if (!held)
         return;
@@ -39,22 +39,21 @@ void SendResultPoller::pass()
     case SendPollStep::GiveUp: {
         SendPollOutcome stopped;
         stopped.status = sendStatus::Stopped;
-        ui::postToWindowThread(page, [page, generation, stopped] { page->applyPollOutcome(generation, stopped); });
+        platform::postToWindowThread(page, [page, generation, stopped] { page->applyPollOutcome(generation, stopped); });
         return;
     }
     case SendPollStep::Poll:
         break;
     }
-    ui::waitPumping(pollPauseMs);
-    if (ui::currentStopRequested())
+    platform::waitPumping(pollPauseMs);
+    if (platform::currentStopRequested())
         return;
-    const QString reply = serverGet(page, &ServerTable::codeServer, QStringLiteral("/yh_qm/"),
-                                    {{QStringLiteral("order"), held->orderId}});
+    const QString reply = serverGet(page, calls::sendResultPoll(held->orderId));
     // A poll cut short by the stop has no reply to show.
-    if (ui::currentStopRequested())
+    if (platform::currentStopRequested())
         return;
     const SendPollOutcome outcome = sendPollOutcome(reply);
-    ui::postToWindowThread(page, [page, generation, outcome] { page->applyPollOutcome(generation, outcome); });
+    platform::postToWindowThread(page, [page, generation, outcome] { page->applyPollOutcome(generation, outcome); });
 }
 
 } // namespace lanque

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Worker.h"
+#include "platform/base/Worker.h"
 
 #include <atomic>
 
@@ -30,7 +30,7 @@ class SendResultPoller {
     void pass();
 
     SendPage* m_page;
-    ui::Worker m_worker;
+    platform::Worker m_worker;
     std::atomic<int> m_passes{0};
 };
 

@@ -1,6 +1,6 @@
 #include "ServerChoosers.h"
 
-#include "core/ServerChoice.h"
+#include "core/service/ServerChoice.h"
 #include "platform/Controls.h"
 
 #include <QComboBox>
@@ -14,7 +14,7 @@ void fillChooser(QComboBox* chooser, const QStringList& ports, const QString& se
     chooser->clear();
     const QList<ServerChoice> choices = serverChoices(ports);
     for (const ServerChoice& choice : choices)
-        ui::addItem(chooser, choice.text, choice.port);
+        platform::addItem(chooser, choice.text, choice.port);
     chooser->setCurrentIndex(selectedServerChoice(choices, server));
 }
 
@@ -23,18 +23,18 @@ void connectChooser(QComboBox* chooser, ServerAddress server)
     // activated: only a choice of the user; filling and selecting in code change nothing.
     QObject::connect(chooser, &QComboBox::activated, chooser, [chooser, server](int index) {
         ServerTable& table = serverTable();
-        table.*server = chosenServer(table.host, ui::itemValue(chooser, index));
+        table.*server = chosenServer(table.host, platform::itemValue(chooser, index));
     });
 }
 } // namespace
 
 ServerChoosers::ServerChoosers(QWidget* parent) : QWidget(parent)
 {
-    m_number = ui::named(new QComboBox(this), QStringLiteral("组合框1"));
-    m_code = ui::named(new QComboBox(this), QStringLiteral("组合框2"));
+    m_number = platform::named(new QComboBox(this), QStringLiteral("组合框1"));
+    m_code = platform::named(new QComboBox(this), QStringLiteral("组合框2"));
     auto* layout = new QFormLayout(this);
-    layout->addRow(ui::caption(this, QStringLiteral("透明标签3"), QStringLiteral("取号服务器："), m_number), m_number);
-    layout->addRow(ui::caption(this, QStringLiteral("透明标签5"), QStringLiteral("取码服务器："), m_code), m_code);
+    layout->addRow(platform::caption(this, QStringLiteral("透明标签3"), QStringLiteral("取号服务器："), m_number), m_number);
+    layout->addRow(platform::caption(this, QStringLiteral("透明标签5"), QStringLiteral("取码服务器："), m_code), m_code);
     connectChooser(m_number, &ServerTable::numberServer);
     connectChooser(m_code, &ServerTable::codeServer);
     hide();

@@ -1,30 +1,24 @@
 #include "ServerGet.h"
 
-#include "platform/WindowThread.h"
+#include "platform/base/ServiceCall.h"
+#include "platform/base/WindowThread.h"
 
 #include <optional>
 
 namespace lanque {
 
-namespace {
-struct Target {
-    QString address;
-    Credentials credentials;
-};
-} // namespace
-
-QString serverGet(QObject* context, ServerAddress address, const QString& path, const RequestKeys& keys, int timeoutMs)
+QString serverGet(QObject* context, const ServiceCall& call)
 {
-    const auto target = ui::onWindowThread<std::optional<Target>>(
+    const auto url = platform::onWindowThread<std::optional<QString>>(
         context,
-        [address] {
+        [call] {
             const CurrentUser& user = currentUser();
-            return std::optional<Target>(Target{serverTable().*address, {user.userName, user.password}});
+            return std::optional<QString>(call.url(serverTable(), {user.userName, user.password}));
         },
         std::nullopt);
-    if (!target)
+    if (!url)
         return {};
-    return ui::serviceGet(requestUrl(target->address, path, target->credentials, keys), timeoutMs);
+    return platform::serviceGet(*url, call.timeoutMs);
 }
 
 } // namespace lanque

@@ -1,7 +1,5 @@
 #pragma once
-#include "core/Globals.h"
-#include "core/RequestUrl.h"
-#include "platform/ServiceCall.h"
+#include "core/service/ServiceCalls.h"
 
 #include <QString>
 
@@ -9,19 +7,14 @@ class QObject;
 
 namespace lanque {
 
-// A field of ServerTable: &ServerTable::addr83, &ServerTable::numberServer, ...
-using ServerAddress = QString ServerTable::*;
-
-// How the main window and its workers call the service: "http://" + the address + the path
-// ("/yh_gx/") + the signed-in user's name and password + the keys in order (values
-// percent-encoded), one GET with all four time-outs at `timeoutMs`, the reply as GBK text; ""
-// when nothing came back.
+// How the main window and its workers call the service: the call's URL on the current servers
+// with the signed-in user's name and password, one GET with all four time-outs at the call's
+// time-out, the reply as GBK text; "" when nothing came back.
 //
 // `context` is the page or window making the call. A worker reads the address and the credentials
 // through the window thread, since the server choosers may change the number and code servers
 // at any time; when the context is gone or the worker is stopping, nothing is sent and the reply
 // is "".
-QString serverGet(QObject* context, ServerAddress address, const QString& path, const RequestKeys& keys = {},
-                  int timeoutMs = ui::ServiceTimeoutMs);
+QString serverGet(QObject* context, const ServiceCall& call);
 
 } // namespace lanque

@@ -38,7 +38,7 @@ SuperButtonBar::SuperButtonBar(QWidget* parent) : QWidget(parent)
     row->setSpacing(1);
     for (const ButtonSpec& spec : buttons) {
         const QString name = QString::fromUtf8(spec.name);
-        auto* button = ui::named(new QToolButton(this), name);
+        auto* button = platform::named(new QToolButton(this), name);
         button->setText(QString::fromUtf8(spec.text));
         button->setIcon(style()->standardIcon(spec.icon));
         button->setIconSize(QSize(32, 32));

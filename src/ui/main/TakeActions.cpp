@@ -6,8 +6,8 @@
 #include "ServerGet.h"
 #include "TakeControls.h"
 #include "TakePage.h"
-#include "core/NumberRows.h"
-#include "core/ProjectItem.h"
+#include "core/numbers/NumberRows.h"
+#include "core/service/ProjectItem.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -38,7 +38,7 @@ void TakeActions::takeDesignatedNumber()
     QPointer<TakePage> self(m_page);
     m_running = true;
     m_controls->setButtonsEnabled(false);
-    if (ProjectItem::isChosen(m_page->projectList()->currentText()) && !m_controls->designatedBox()->text().isEmpty())
+    if (projectItem::isChosen(m_page->projectList()->currentText()) && !m_controls->designatedBox()->text().isEmpty())
         requestDesignatedNumber();
     if (!self)
         return;
@@ -49,13 +49,12 @@ void TakeActions::takeDesignatedNumber()
 void TakeActions::requestDesignatedNumber()
 {
     QPointer<TakePage> self(m_page);
-    if (!clearNumberList(m_list, releasePath) || !self)
+    if (!clearNumberList(m_list, calls::release) || !self)
         return;
     // Read after the release: the user may have changed them meanwhile.
-    const QString projectId = ProjectItem::id(m_page->projectList()->currentText());
+    const QString projectId = projectItem::id(m_page->projectList()->currentText());
     const QString designated = m_controls->designatedBox()->text();
-    const QString replyText = serverGet(m_page, &ServerTable::numberServer, QStringLiteral("/yh_qh/"),
-                                        {{QStringLiteral("id"), projectId}, {QStringLiteral("phone"), designated}});
+    const QString replyText = serverGet(m_page, calls::designatedTake(projectId, designated));
     if (!self)
         return;
     const TakeReply reply = parseTakeReply(replyText);
@@ -68,7 +67,7 @@ void TakeActions::requestDesignatedNumber()
 void TakeActions::releaseAll()
 {
     if (!busy())
-        endAll(releasePath);
+        endAll(calls::release);
 }
 
 void TakeActions::blacklistAll()
@@ -77,21 +76,21 @@ void TakeActions::blacklistAll()
         return;
     QPointer<TakePage> self(m_page);
     m_running = true;
-    const bool yes = pageMessage(m_page, QStringLiteral("拉黑号码"), {}, ui::MessageIcon::Question,
-                                 ui::MessageButtons::YesNo) == ui::MessageAnswer::Yes;
+    const bool yes = pageMessage(m_page, QStringLiteral("拉黑号码"), {}, platform::MessageIcon::Question,
+                                 platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
     if (!self)
         return;
     m_running = false;
     if (yes)
-        endAll(blacklistPath);
+        endAll(calls::blacklist);
 }
 
-void TakeActions::endAll(const QString& path)
+void TakeActions::endAll(EndCall endCall)
 {
     QPointer<TakePage> self(m_page);
     m_running = true;
     m_controls->setButtonsEnabled(false);
-    clearNumberList(m_list, path);
+    clearNumberList(m_list, endCall);
     if (!self)
         return;
     m_controls->setButtonsEnabled(true);

@@ -1,4 +1,5 @@
 #pragma once
+#include "ClearNumberList.h"
 #include "TakeNumbersWorker.h"
 
 #include <QObject>
@@ -28,7 +29,7 @@ class TakeActions : public QObject {
 
   private:
     void requestDesignatedNumber();
-    void endAll(const QString& path);
+    void endAll(EndCall endCall);
 
     TakePage* m_page;
     TakeControls* m_controls;

@@ -1,8 +1,8 @@
 #include "TakeControls.h"
 
 #include "TakePage.h"
-#include "core/OptionLists.h"
-#include "core/WholeNumber.h"
+#include "core/numbers/OptionLists.h"
+#include "core/text/WholeNumber.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 
@@ -30,13 +30,13 @@ TakeControls::TakeControls(TakePage* page, QHBoxLayout* projectRow, QHBoxLayout*
 
 void TakeControls::buildProjectRow(QHBoxLayout* row)
 {
-    m_designated = ui::named(new QLineEdit(m_page), QStringLiteral("编辑框_取号_指定"));
+    m_designated = platform::named(new QLineEdit(m_page), QStringLiteral("编辑框_取号_指定"));
     m_designated->setMinimumWidth(106);
-    m_designatedTake = ui::named(new QPushButton(QStringLiteral("指定取号"), m_page), QStringLiteral("按钮_取号_指定"));
+    m_designatedTake = platform::named(new QPushButton(QStringLiteral("指定取号"), m_page), QStringLiteral("按钮_取号_指定"));
     m_blacklistAll =
-        ui::named(new QPushButton(QStringLiteral("号码加黑"), m_page), QStringLiteral("按钮_取号_全部加黑"));
+        platform::named(new QPushButton(QStringLiteral("号码加黑"), m_page), QStringLiteral("按钮_取号_全部加黑"));
     // At the right end, above the take and release buttons.
-    row->addWidget(ui::caption(m_page, QStringLiteral("透明标签20"), QStringLiteral("指定号码"), m_designated));
+    row->addWidget(platform::caption(m_page, QStringLiteral("透明标签20"), QStringLiteral("指定号码"), m_designated));
     row->addWidget(m_designated);
     row->addWidget(m_designatedTake);
     row->addWidget(m_blacklistAll);
@@ -44,32 +44,32 @@ void TakeControls::buildProjectRow(QHBoxLayout* row)
 
 void TakeControls::buildOptionsRow(QHBoxLayout* row, QComboBox* region)
 {
-    m_operators = ui::named(new QComboBox(m_page), QStringLiteral("组合框_运营商"));
-    m_operators->addItems(OptionLists::operatorItems());
-    m_cards = ui::named(new QComboBox(m_page), QStringLiteral("组合框_卡型"));
-    m_cards->addItems(OptionLists::cardItems());
-    m_filter = ui::named(new ui::PlaceholderEdit(m_page), QStringLiteral("编辑框2"));
+    m_operators = platform::named(new QComboBox(m_page), QStringLiteral("组合框_运营商"));
+    m_operators->addItems(optionLists::operatorItems());
+    m_cards = platform::named(new QComboBox(m_page), QStringLiteral("组合框_卡型"));
+    m_cards->addItems(optionLists::cardItems());
+    m_filter = platform::named(new platform::PlaceholderEdit(m_page), QStringLiteral("编辑框2"));
     m_filter->setPlaceholder(QStringLiteral("多个号段请用.分割，例：180.189"));
     m_filter->setMinimumWidth(180);
     // The box is narrower than its hint on the 1053-pixel window: the whole hint stays readable.
     m_filter->setToolTip(m_filter->placeholder());
-    m_count = ui::named(new QLineEdit(QStringLiteral("1"), m_page), QStringLiteral("编辑框_取号_获取数量"));
+    m_count = platform::named(new QLineEdit(QStringLiteral("1"), m_page), QStringLiteral("编辑框_取号_获取数量"));
     m_count->setMaximumWidth(40);
-    m_loop = ui::named(new QCheckBox(QStringLiteral("不过滤已做号码"), m_page), QStringLiteral("选择框_取号_不过滤"));
-    m_take = ui::named(new QPushButton(QStringLiteral("获取手机号"), m_page), QStringLiteral("按钮_取号_获取号码"));
-    m_releaseAll = ui::named(new QPushButton(QStringLiteral("释放号码"), m_page), QStringLiteral("按钮_取号全部释放"));
+    m_loop = platform::named(new QCheckBox(QStringLiteral("不过滤已做号码"), m_page), QStringLiteral("选择框_取号_不过滤"));
+    m_take = platform::named(new QPushButton(QStringLiteral("获取手机号"), m_page), QStringLiteral("按钮_取号_获取号码"));
+    m_releaseAll = platform::named(new QPushButton(QStringLiteral("释放号码"), m_page), QStringLiteral("按钮_取号全部释放"));
 
     // The region chooser and its caption stand first in the row.
     row->insertWidget(
-        0, ui::caption(m_page, QStringLiteral("透明标签_取号_运营商"), QStringLiteral("运营商："), m_operators));
+        0, platform::caption(m_page, QStringLiteral("透明标签_取号_运营商"), QStringLiteral("运营商："), m_operators));
     row->insertWidget(1, m_operators);
     int at = row->indexOf(region) + 1;
     row->insertWidget(at++,
-                      ui::caption(m_page, QStringLiteral("透明标签_取号_卡型"), QStringLiteral("卡型："), m_cards));
+                      platform::caption(m_page, QStringLiteral("透明标签_取号_卡型"), QStringLiteral("卡型："), m_cards));
     row->insertWidget(at++, m_cards);
-    row->insertWidget(at++, ui::caption(m_page, QStringLiteral("透明标签1"), QStringLiteral("排除号段"), m_filter));
+    row->insertWidget(at++, platform::caption(m_page, QStringLiteral("透明标签1"), QStringLiteral("排除号段"), m_filter));
     row->insertWidget(at++, m_filter);
-    row->insertWidget(at++, ui::caption(m_page, QStringLiteral("透明标签19"), QStringLiteral("取号数量"), m_count));
+    row->insertWidget(at++, platform::caption(m_page, QStringLiteral("透明标签19"), QStringLiteral("取号数量"), m_count));
     row->insertWidget(at++, m_count);
     row->addWidget(m_take);
     row->addWidget(m_releaseAll);
@@ -79,9 +79,9 @@ TakeOptions TakeControls::read() const
 {
     TakeOptions options;
     options.projectItem = m_page->projectList()->currentText();
-    options.operatorValue = OptionLists::positionValue(m_operators->currentIndex());
-    options.region = OptionLists::regionValue(m_region->currentIndex(), m_region->currentText());
-    options.card = OptionLists::positionValue(m_cards->currentIndex());
+    options.operatorValue = optionLists::positionValue(m_operators->currentIndex());
+    options.region = optionLists::regionValue(m_region->currentIndex(), m_region->currentText());
+    options.card = optionLists::positionValue(m_cards->currentIndex());
     options.loop = m_page->takeLoopValue();
     options.filter = m_filter->value();
     options.count = count();
@@ -104,8 +104,8 @@ void TakeControls::capCount()
     if (count() <= maxTypedCount)
         return;
     m_count->setText(QString::number(maxTypedCount));
-    ui::messageBox(m_page->window(), QStringLiteral("单次取号最多5个！"), QStringLiteral("提示"),
-                   ui::MessageIcon::Error);
+    platform::messageBox(m_page->window(), QStringLiteral("单次取号最多5个！"), QStringLiteral("提示"),
+                   platform::MessageIcon::Error);
 }
 
 } // namespace lanque

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/TakeOptions.h"
+#include "core/numbers/TakeOptions.h"
 
 #include <QObject>
 
@@ -14,7 +14,7 @@ namespace lanque {
 
 class TakePage;
 
-namespace ui {
+namespace platform {
 class PlaceholderEdit;
 }
 
@@ -54,7 +54,7 @@ class TakeControls : public QObject {
     QComboBox* m_region;
     QComboBox* m_operators = nullptr;
     QComboBox* m_cards = nullptr;
-    ui::PlaceholderEdit* m_filter = nullptr;
+    platform::PlaceholderEdit* m_filter = nullptr;
     QLineEdit* m_count = nullptr;
     QCheckBox* m_loop = nullptr;
     QLineEdit* m_designated = nullptr;

@@ -6,9 +6,9 @@
 #include "ServerGet.h"
 #include "TakeControls.h"
 #include "TakePage.h"
-#include "core/NumberRows.h"
-#include "core/ProjectItem.h"
-#include "platform/WindowThread.h"
+#include "core/numbers/NumberRows.h"
+#include "core/service/ProjectItem.h"
+#include "platform/base/WindowThread.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,7 +26,7 @@ TakeNumbersWorker::TakeNumbersWorker(TakePage* page, TakeControls* controls, Num
 void TakeNumbersWorker::run()
 {
     TakeControls* controls = m_controls;
-    const auto count = ui::onWindowThread<std::optional<int>>(
+    const auto count = platform::onWindowThread<std::optional<int>>(
         m_page, [controls] { return std::optional(controls->count()); }, std::nullopt);
     if (!count)
         return;
@@ -34,10 +34,10 @@ void TakeNumbersWorker::run()
         pageMessage(m_page, QStringLiteral("一次最多只能取10个号码"));
         return;
     }
-    ui::postToWindowThread(m_page, [controls] { controls->setButtonsEnabled(false); });
+    platform::postToWindowThread(m_page, [controls] { controls->setButtonsEnabled(false); });
     takeNumbers();
     // Also after a stop: the buttons come back if the page is still there.
-    ui::postToWindowThread(m_page, [controls] { controls->setButtonsEnabled(true); });
+    platform::postToWindowThread(m_page, [controls] { controls->setButtonsEnabled(true); });
 }
 
 void TakeNumbersWorker::takeNumbers()
@@ -45,29 +45,29 @@ void TakeNumbersWorker::takeNumbers()
     TakePage* page = m_page;
     TakeControls* controls = m_controls;
     NumberListView* list = m_list;
-    const bool chosen = ui::onWindowThread<bool>(
-        page, [page] { return ProjectItem::isChosen(page->projectList()->currentText()); }, false);
+    const bool chosen = platform::onWindowThread<bool>(
+        page, [page] { return projectItem::isChosen(page->projectList()->currentText()); }, false);
     if (!chosen)
         return;
-    if (!clearNumberList(list, releasePath))
+    if (!clearNumberList(list, calls::release))
         return;
-    ui::postToWindowThread(page, [controls] { controls->designatedBox()->clear(); });
-    const auto options = ui::onWindowThread<std::optional<TakeOptions>>(
+    platform::postToWindowThread(page, [controls] { controls->designatedBox()->clear(); });
+    const auto options = platform::onWindowThread<std::optional<TakeOptions>>(
         page, [controls] { return std::optional(controls->read()); }, std::nullopt);
     // The user may have chosen the placeholder meanwhile.
     if (!options || !options->projectChosen())
         return;
     const QString projectId = options->projectId();
-    for (int taken = 0; taken < options->count && !ui::currentStopRequested(); ++taken) {
+    for (int taken = 0; taken < options->count && !platform::currentStopRequested(); ++taken) {
         const QString replyText =
-            serverGet(page, &ServerTable::numberServer, QStringLiteral("/yh_qh/"), options->requestKeys());
+            serverGet(page, calls::take(*options));
         const TakeReply reply = parseTakeReply(replyText);
         if (reply.taken) {
-            ui::postToWindowThread(
+            platform::postToWindowThread(
                 list, [list, reply, projectId] { list->addTakenRow(reply.order, reply.number, projectId); });
         } else if (reply.refused) {
             // The rows taken so far have landed: the hand-over keeps the order of the worker's writes.
-            const int rows = ui::onWindowThread<int>(
+            const int rows = platform::onWindowThread<int>(
                 list, [list] { return list->rowCount(); }, -1);
             if (rows < 0)
                 return;
@@ -76,7 +76,7 @@ void TakeNumbersWorker::takeNumbers()
                 return;
             }
         }
-        ui::waitPumping(requestPauseMs);
+        platform::waitPumping(requestPauseMs);
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Worker.h"
+#include "platform/base/Worker.h"
 
 namespace lanque {
 
@@ -30,7 +30,7 @@ class TakeNumbersWorker {
     TakePage* m_page;
     TakeControls* m_controls;
     NumberListView* m_list;
-    ui::Worker m_worker;
+    platform::Worker m_worker;
 };
 
 } // namespace lanque

@@ -10,7 +10,7 @@
 #include "TakeActions.h"
 #include "TakeControls.h"
 #include "WindowLock.h"
-#include "core/ChannelChoice.h"
+#include "core/service/ChannelChoice.h"
 #include "platform/Controls.h"
 
 #include <QComboBox>
@@ -42,7 +42,7 @@ TakePage::TakePage(QWidget* parent) : QWidget(parent)
     m_servers = new ServerChoosers(this);
     page->addWidget(m_servers);
 
-    m_favouritesLoader.setRoutine([this] { ProjectLists::loadFavourites(this, m_projects, ProjectListKind::Take); });
+    m_favouritesLoader.setRoutine([this] { projectLists::loadFavourites(this, m_projects, ProjectListKind::Take); });
     connect(m_refresh, &QPushButton::clicked, this, &TakePage::startFavouritesLoader);
     connect(m_searchButton, &QPushButton::clicked, this, &TakePage::searchProjects);
 }
@@ -54,20 +54,20 @@ TakePage::~TakePage()
 
 void TakePage::buildChannelRow(QVBoxLayout* page)
 {
-    m_channels = ui::named(new QComboBox(this), QStringLiteral("组合框_通道_项目列表"));
-    m_channels->addItems(ChannelChoice::channelItems());
+    m_channels = platform::named(new QComboBox(this), QStringLiteral("组合框_通道_项目列表"));
+    m_channels->addItems(channelChoice::channelItems());
     m_channels->setCurrentIndex(0);
     auto* row = new QHBoxLayout;
     row->addWidget(
-        ui::caption(this, QStringLiteral("透明标签2"), QStringLiteral("短信通道【更多号码切换其他通道】"), m_channels));
+        platform::caption(this, QStringLiteral("透明标签2"), QStringLiteral("短信通道【更多号码切换其他通道】"), m_channels));
     row->addWidget(m_channels);
-    row->addWidget(ui::named(
+    row->addWidget(platform::named(
         new QLabel(QStringLiteral("温馨提示:每个短信通道的号码都不同,选择短信通道点击切换即可更换短信通道;"), this),
         QStringLiteral("标签6")));
     row->addStretch(1);
     page->addLayout(row);
     connect(m_channels, &QComboBox::activated, this, [this](int index) {
-        const QString title = ChannelChoice::windowTitle(m_channels->itemText(index));
+        const QString title = channelChoice::windowTitle(m_channels->itemText(index));
         if (!title.isEmpty())
             Q_EMIT channelWindowRequested(title);
     });
@@ -75,16 +75,16 @@ void TakePage::buildChannelRow(QVBoxLayout* page)
 
 void TakePage::buildProjectRow()
 {
-    m_projects = ui::named(new QComboBox(this), QStringLiteral("组合框_取号_项目列表"));
+    m_projects = platform::named(new QComboBox(this), QStringLiteral("组合框_取号_项目列表"));
     m_projects->setMinimumWidth(379);
     m_projects->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_refresh = ui::named(new QPushButton(QStringLiteral("刷新"), this), QStringLiteral("按钮_取号刷新"));
-    m_search = ui::named(new QLineEdit(this), QStringLiteral("编辑框1"));
+    m_refresh = platform::named(new QPushButton(QStringLiteral("刷新"), this), QStringLiteral("按钮_取号刷新"));
+    m_search = platform::named(new QLineEdit(this), QStringLiteral("编辑框1"));
     m_search->setMinimumWidth(72);
     m_search->setPlaceholderText(QStringLiteral("ID/关键字"));
     m_search->setAccessibleName(QStringLiteral("项目ID或关键字"));
-    m_searchButton = ui::named(new QPushButton(QStringLiteral("搜索项目"), this), QStringLiteral("按钮"));
-    m_projectRow->addWidget(ui::caption(this, QStringLiteral("透明标签15"), QStringLiteral("收藏项目"), m_projects));
+    m_searchButton = platform::named(new QPushButton(QStringLiteral("搜索项目"), this), QStringLiteral("按钮"));
+    m_projectRow->addWidget(platform::caption(this, QStringLiteral("透明标签15"), QStringLiteral("收藏项目"), m_projects));
     m_projectRow->addWidget(m_projects);
     m_projectRow->addWidget(m_refresh);
     m_projectRow->addWidget(m_search);
@@ -94,9 +94,9 @@ void TakePage::buildProjectRow()
 
 void TakePage::buildOptionsRow()
 {
-    m_region = ui::named(new QComboBox(this), QStringLiteral("组合框_地区"));
+    m_region = platform::named(new QComboBox(this), QStringLiteral("组合框_地区"));
     m_optionsRow->addWidget(
-        ui::caption(this, QStringLiteral("透明标签_取号_地区"), QStringLiteral("归属地："), m_region));
+        platform::caption(this, QStringLiteral("透明标签_取号_地区"), QStringLiteral("归属地："), m_region));
     m_optionsRow->addWidget(m_region);
     m_optionsRow->addStretch(1);
 }
@@ -158,8 +158,8 @@ void TakePage::stopPollers()
 
 void TakePage::searchProjects()
 {
-    if (ProjectLists::search(this, m_projects, m_search->text(), ProjectListKind::Take))
-        WindowLock::enable(this);
+    if (projectLists::search(this, m_projects, m_search->text(), ProjectListKind::Take))
+        windowLock::enable(this);
 }
 
 } // namespace lanque

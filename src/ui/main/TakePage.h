@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Worker.h"
+#include "platform/base/Worker.h"
 
 #include <QWidget>
 
@@ -92,7 +92,7 @@ class TakePage : public QWidget {
     NumberRowMenu* m_rowMenu = nullptr;
 
     QString m_takeLoopValue;
-    ui::Worker m_favouritesLoader;
+    platform::Worker m_favouritesLoader;
     std::unique_ptr<CodePoller> m_codePoller;
     std::unique_ptr<RegionLookup> m_regionLookup;
 };

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace lanque::WindowLock {
+namespace lanque::windowLock {
 
 namespace {
 const char* const focusProperty = "lanque_focusBeforeDisable";
@@ -47,4 +47,4 @@ void enable(QWidget* widget)
     }
 }
 
-} // namespace lanque::WindowLock
+} // namespace lanque::windowLock

@@ -2,7 +2,7 @@
 
 class QWidget;
 
-namespace lanque::WindowLock {
+namespace lanque::windowLock {
 
 // A handler that waits for the service disables its window until it ends. Disabling takes the
 // keyboard focus from the window's controls; enabling gives it back to the control that had it,
@@ -10,4 +10,4 @@ namespace lanque::WindowLock {
 void disable(QWidget* widget); // the window of `widget`
 void enable(QWidget* widget);
 
-} // namespace lanque::WindowLock
+} // namespace lanque::windowLock

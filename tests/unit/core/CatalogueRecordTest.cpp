@@ -1,6 +1,6 @@
 // Catalogue and favourites replies: records, list rows, project items and the "chosen" rule.
-#include "core/CatalogueRecord.h"
-#include "core/ProjectItem.h"
+#include "core/service/CatalogueRecord.h"
+#include "core/service/ProjectItem.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +63,10 @@ TEST(CatalogueRows, MessagesAndGarbageGiveNoRows)
 TEST(ProjectItem, TextsAndIds)
 {
     const CatalogueRecord r(QStringList{q("1234"), q("某网站"), q("0.5"), q(""), q("短信")});
-    EXPECT_EQ(ProjectItem::text(r, ProjectListKind::Take), q("[1234]某网站 - {价格}：0.5"));
-    EXPECT_EQ(ProjectItem::text(r, ProjectListKind::Send), q("[1234]某网站 - {价格}：0.5 - (发短信)"));
-    EXPECT_EQ(ProjectItem::id(q("[1234]某网站 - {价格}：0.5")), q("1234"));
-    EXPECT_TRUE(ProjectItem::isChosen(q("[1234]某网站 - {价格}：0.5")));
+    EXPECT_EQ(projectItem::text(r, ProjectListKind::Take), q("[1234]某网站 - {价格}：0.5"));
+    EXPECT_EQ(projectItem::text(r, ProjectListKind::Send), q("[1234]某网站 - {价格}：0.5 - (发短信)"));
+    EXPECT_EQ(projectItem::id(q("[1234]某网站 - {价格}：0.5")), q("1234"));
+    EXPECT_TRUE(projectItem::isChosen(q("[1234]某网站 - {价格}：0.5")));
 }
 
 TEST(ProjectItem, ChosenFromOneThousandUp)
@@ -91,8 +91,8 @@ TEST(ProjectItem, ChosenFromOneThousandUp)
         {"", "", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ProjectItem::id(q(c.item)), q(c.id)) << c.item;
-        EXPECT_EQ(ProjectItem::isChosen(q(c.item)), c.chosen) << c.item;
+        EXPECT_EQ(projectItem::id(q(c.item)), q(c.id)) << c.item;
+        EXPECT_EQ(projectItem::isChosen(q(c.item)), c.chosen) << c.item;
     }
 }
 
@@ -115,14 +115,14 @@ TEST(ProjectLists, FiveFieldsAreEnoughForTheLists)
 TEST(ProjectLists, Placeholders)
 {
     const QString onlySending = rec("2001", "B", "2", "发短信");
-    EXPECT_EQ(searchListItems(onlySending, ProjectListKind::Take), QStringList{ProjectItem::noProjectFound});
-    EXPECT_EQ(searchListItems(q(""), ProjectListKind::Send), QStringList{ProjectItem::noSendingFavourites});
-    EXPECT_EQ(favouriteListItems(onlySending, ProjectListKind::Take), QStringList{ProjectItem::noReceivingFavourites});
+    EXPECT_EQ(searchListItems(onlySending, ProjectListKind::Take), QStringList{projectItem::noProjectFound});
+    EXPECT_EQ(searchListItems(q(""), ProjectListKind::Send), QStringList{projectItem::noSendingFavourites});
+    EXPECT_EQ(favouriteListItems(onlySending, ProjectListKind::Take), QStringList{projectItem::noReceivingFavourites});
     EXPECT_EQ(favouriteListItems(q("用户名或密码错误"), ProjectListKind::Send),
-              QStringList{ProjectItem::noSendingFavourites});
+              QStringList{projectItem::noSendingFavourites});
     for (const QString& placeholder :
-         {ProjectItem::noProjectFound, ProjectItem::noReceivingFavourites, ProjectItem::noSendingFavourites})
-        EXPECT_FALSE(ProjectItem::isChosen(placeholder));
+         {projectItem::noProjectFound, projectItem::noReceivingFavourites, projectItem::noSendingFavourites})
+        EXPECT_FALSE(projectItem::isChosen(placeholder));
 }
 
 TEST(ProjectLists, FavouritesLastFirst)

@@ -1,11 +1,11 @@
 // The main window's small texts: account summary, server choosers, contact links, the region and
 // channel lists, whole numbers.
-#include "core/AccountSummary.h"
-#include "core/ChannelChoice.h"
-#include "core/ContactLinks.h"
-#include "core/RegionList.h"
-#include "core/ServerChoice.h"
-#include "core/WholeNumber.h"
+#include "core/service/AccountSummary.h"
+#include "core/service/ChannelChoice.h"
+#include "core/service/ContactLinks.h"
+#include "core/service/RegionList.h"
+#include "core/service/ServerChoice.h"
+#include "core/text/WholeNumber.h"
 
 #include <gtest/gtest.h>
 
@@ -29,24 +29,24 @@ TEST(AccountSummary, StatusTexts)
     user.serviceQq = q("800012345");
     App application;
     EXPECT_EQ(
-        AccountSummary::statusTexts(user, application),
+        accountSummary::statusTexts(user, application),
         (QStringList{q("用户:demo2026"), q("余额:100.00"), q("可提现:12.50"), q("版本:4.10"), q("客服QQ:800012345")}));
 }
 
 TEST(AccountSummary, RefreshReply)
 {
-    const auto r = AccountSummary::parseRefresh(q("12.50|3.00"));
+    const auto r = accountSummary::parseRefresh(q("12.50|3.00"));
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->balance, q("12.50"));
     EXPECT_EQ(r->withdrawable, q("3.00"));
-    const auto extra = AccountSummary::parseRefresh(q("1|2|3"));
+    const auto extra = accountSummary::parseRefresh(q("1|2|3"));
     ASSERT_TRUE(extra.has_value());
     EXPECT_EQ(extra->withdrawable, q("2"));
-    const auto empty = AccountSummary::parseRefresh(q("|"));
+    const auto empty = accountSummary::parseRefresh(q("|"));
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->balance.isEmpty());
     for (const char* reply : {"", "12.50", "用户名或密码错误"})
-        EXPECT_FALSE(AccountSummary::parseRefresh(q(reply)).has_value()) << reply;
+        EXPECT_FALSE(accountSummary::parseRefresh(q(reply)).has_value()) << reply;
 }
 
 TEST(ServerChoice, ItemsAndSelection)
@@ -72,17 +72,17 @@ TEST(ServerChoice, EmptyListsGiveNoItems)
 
 TEST(ContactLinks, SiteAndCustomerService)
 {
-    EXPECT_EQ(ContactLinks::site(q("127.0.0.1:28080")).toString(), q("http://127.0.0.1:28080/"));
-    EXPECT_EQ(ContactLinks::customerService(q("www.example.cn")).toString(),
+    EXPECT_EQ(contactLinks::site(q("127.0.0.1:28080")).toString(), q("http://127.0.0.1:28080/"));
+    EXPECT_EQ(contactLinks::customerService(q("www.example.cn")).toString(),
               q("http://www.example.cn/index/index/home"
                 "?visiter_id=&visiter_name=&avatar=&business_id=2&groupid=0&special=2"));
 }
 
 TEST(ContactLinks, QqChatOnlyForANumber)
 {
-    EXPECT_EQ(ContactLinks::qqChat(q("800012345")).toString(), q("tencent://message/?uin=800012345&Site=&Menu=yes"));
+    EXPECT_EQ(contactLinks::qqChat(q("800012345")).toString(), q("tencent://message/?uin=800012345&Site=&Menu=yes"));
     for (const char* qq : {"", "80001a", "800&uin=1", "１２３", " 800", "1234567890123", "8000/../x"})
-        EXPECT_FALSE(ContactLinks::qqChat(q(qq)).isValid()) << qq;
+        EXPECT_FALSE(contactLinks::qqChat(q(qq)).isValid()) << qq;
 }
 
 TEST(RegionList, ThirtyThreeEntriesWithLiaoningTwice)
@@ -99,15 +99,15 @@ TEST(RegionList, ThirtyThreeEntriesWithLiaoningTwice)
 
 TEST(ChannelChoice, WindowsOfTheItems)
 {
-    EXPECT_EQ(ChannelChoice::channelItems(),
+    EXPECT_EQ(channelChoice::channelItems(),
               (QStringList{q("默认"), q("通道2"), q("通道3"), q("通道4"), q("通道5"), q("通道6"), q("国外号")}));
-    EXPECT_EQ(ChannelChoice::windowTitle(q("通道5")), q("国内号"));
-    EXPECT_EQ(ChannelChoice::windowTitle(q("通道3")), q("通道3"));
-    EXPECT_EQ(ChannelChoice::windowTitle(q("国外号")), q("国外号"));
-    EXPECT_EQ(ChannelChoice::windowTitle(q("默认")), QString());
-    EXPECT_EQ(ChannelChoice::windowTitle(q("通道1")), QString());
-    EXPECT_EQ(ChannelChoice::recordsChannelItems().first(), q("通道1"));
-    EXPECT_EQ(ChannelChoice::recordsChannelItems().size(), 7);
+    EXPECT_EQ(channelChoice::windowTitle(q("通道5")), q("国内号"));
+    EXPECT_EQ(channelChoice::windowTitle(q("通道3")), q("通道3"));
+    EXPECT_EQ(channelChoice::windowTitle(q("国外号")), q("国外号"));
+    EXPECT_EQ(channelChoice::windowTitle(q("默认")), QString());
+    EXPECT_EQ(channelChoice::windowTitle(q("通道1")), QString());
+    EXPECT_EQ(channelChoice::recordsChannelItems().first(), q("通道1"));
+    EXPECT_EQ(channelChoice::recordsChannelItems().size(), 7);
 }
 
 TEST(WholeNumber, ReadsLikeTheClient)

@@ -1,5 +1,5 @@
 #include "core/Globals.h"
-#include "core/RequestUrl.h"
+#include "core/service/RequestUrl.h"
 
 #include <gtest/gtest.h>
 

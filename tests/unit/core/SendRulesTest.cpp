@@ -1,7 +1,7 @@
-#include "core/SendRules.h"
-#include "core/DateTimeText.h"
-#include "core/OptionLists.h"
-#include "core/ProjectItem.h"
+#include "core/numbers/SendRules.h"
+#include "core/text/DateTimeText.h"
+#include "core/numbers/OptionLists.h"
+#include "core/service/ProjectItem.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(SendRules, PollSteps)
         {project, QString(), QString(), at, 10, SendPollStep::Wait}, // no number held
         {project, number, QString(), QString(), 10, SendPollStep::Wait},
         {project, number, QString(), QStringLiteral("刚才"), 10, SendPollStep::Wait},
-        {ProjectItem::noSendingFavourites, number, QString(), at, 10, SendPollStep::Wait},
+        {projectItem::noSendingFavourites, number, QString(), at, 10, SendPollStep::Wait},
         {QStringLiteral("[999]旧项目"), number, QString(), at, 10, SendPollStep::Wait},
         // A number taken for project 1000 is followed too.
         {QStringLiteral("[1000]项目"), number, QString(), at, 10, SendPollStep::Poll},
@@ -95,12 +95,12 @@ TEST(SendRules, ChecksBeforeASend)
 
 TEST(SendRules, OptionValues)
 {
-    EXPECT_EQ(OptionLists::operatorItems(), (QStringList{QStringLiteral("默认"), QStringLiteral("移动"),
+    EXPECT_EQ(optionLists::operatorItems(), (QStringList{QStringLiteral("默认"), QStringLiteral("移动"),
                                                          QStringLiteral("联通"), QStringLiteral("电信")}));
-    EXPECT_EQ(OptionLists::cardItems(),
+    EXPECT_EQ(optionLists::cardItems(),
               (QStringList{QStringLiteral("默认"), QStringLiteral("虚拟"), QStringLiteral("实卡")}));
-    EXPECT_EQ(OptionLists::positionValue(0), QString());
-    EXPECT_EQ(OptionLists::positionValue(3), QStringLiteral("3"));
-    EXPECT_EQ(OptionLists::regionValue(0, QStringLiteral("默认")), QString());
-    EXPECT_EQ(OptionLists::regionValue(27, QStringLiteral("广东")), QStringLiteral("广东"));
+    EXPECT_EQ(optionLists::positionValue(0), QString());
+    EXPECT_EQ(optionLists::positionValue(3), QStringLiteral("3"));
+    EXPECT_EQ(optionLists::regionValue(0, QStringLiteral("默认")), QString());
+    EXPECT_EQ(optionLists::regionValue(27, QStringLiteral("广东")), QStringLiteral("广东"));
 }

@@ -1,5 +1,5 @@
-#include "core/PortPicker.h"
-#include "core/Text.h"
+#include "core/service/PortPicker.h"
+#include "core/text/Text.h"
 
 #include <gtest/gtest.h>
 

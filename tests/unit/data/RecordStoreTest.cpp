@@ -1,5 +1,5 @@
 #include "data/RecordStore.h"
-#include "core/Gbk.h"
+#include "core/text/Gbk.h"
 #include "core/Timing.h"
 #include "data/FieldBytes.h"
 #include "data/RecordChain.h"
@@ -347,11 +347,11 @@ TEST(FieldBytes, DateTimesAreOleAutomationDates)
         {QDateTime(QDate(2020, 7, 20), QTime(18, 0)), 44032.75},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(fieldbytes::oleDateFromDateTime(c.when), c.days) << c.days;
-        EXPECT_EQ(fieldbytes::dateTimeFromOleDate(c.days), c.when) << c.days;
+        EXPECT_EQ(fieldBytes::oleDateFromDateTime(c.when), c.days) << c.days;
+        EXPECT_EQ(fieldBytes::dateTimeFromOleDate(c.days), c.when) << c.days;
     }
-    EXPECT_FALSE(fieldbytes::dateTimeFromOleDate(std::nan("")).isValid());
-    EXPECT_FALSE(fieldbytes::dateTimeFromOleDate(1e300).isValid());
+    EXPECT_FALSE(fieldBytes::dateTimeFromOleDate(std::nan("")).isValid());
+    EXPECT_FALSE(fieldBytes::dateTimeFromOleDate(1e300).isValid());
 }
 
 TEST_F(RecordStoreTest, AddToAMissingFieldFailsAndWritesNothing)

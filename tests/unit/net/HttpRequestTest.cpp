@@ -1,6 +1,6 @@
 #include "RecordingServer.h"
-#include "core/Gbk.h"
-#include "core/RequestUrl.h"
+#include "core/text/Gbk.h"
+#include "core/service/RequestUrl.h"
 #include "net/CookieStore.h"
 #include "net/HttpRequest.h"
 #include "net/UrlParts.h"

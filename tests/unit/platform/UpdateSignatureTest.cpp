@@ -1,9 +1,9 @@
-#include "platform/UpdateSignature.h"
+#include "platform/base/UpdateSignature.h"
 #include "service/UpdateSigner.h"
 
 #include <gtest/gtest.h>
 
-using lanque::ui::verifyUpdateSignature;
+using lanque::platform::verifyUpdateSignature;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/ZipArchive.h"
+#include "platform/base/ZipArchive.h"
 #include "service/ZipBuilder.h"
 
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using lanque::service::ZipBuilder;
-using lanque::ui::ZipArchive;
+using lanque::platform::ZipArchive;
 
 namespace {
 

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace lanque::channelChoice {
+
+// The items of the take page's channel chooser: "默认" (the main channel, the main window
+// itself) and the alternative channels.
+const QStringList& channelItems();
+
+// The title of the window an item opens; "" for "默认" and for any other text.
+QString windowTitle(const QString& item);
+
+// The items of the records-channel chooser of the SMS records page.
+const QStringList& recordsChannelItems();
+
+} // namespace lanque::channelChoice

@@ -1,0 +1,63 @@
+#pragma once
+#include "platform/base/Worker.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace lanque::platform {
+
+// The background download component: downloads a URL to a file on its own thread.
+//
+// The bytes go to "<file>.part", which is renamed to the file only when the whole body has come,
+// so a broken download never looks like a complete one (and leaves no ".part" behind). The total
+// size (once the server names it) and the completion are reported to the window thread, queued,
+// in the context of the `receiver` given to start(): nothing is reported once the receiver or
+// this Download is gone. The received byte count can be read from any thread at any time.
+//
+// stop() or the destructor ends the transfer without hanging (see Worker).
+class Download {
+  public:
+    static constexpr long ConnectTimeoutSeconds = 15;
+    // The transfer is given up when no byte has come for this long.
+    static constexpr long StallTimeoutSeconds = 30;
+
+    struct Events {
+        std::function<void(qint64 totalBytes)> totalSizeKnown;
+        std::function<void(bool ok, const QString& error)> finished;
+    };
+
+    Download();
+    ~Download();
+    Download(const Download&) = delete;
+    Download& operator=(const Download&) = delete;
+
+    // Starts downloading `url` into `file`; a download still running is stopped first. A body
+    // larger than `maxBytes` is refused.
+    void start(const QString& url, const QString& file, QObject* receiver, Events events,
+               qint64 maxBytes = qint64(1) << 30);
+    void stop();
+    bool isRunning() const { return m_worker.isRunning(); }
+
+    qint64 receivedBytes() const { return m_progress->received.load(); }
+    // -1 while unknown.
+    qint64 totalBytes() const { return m_progress->total.load(); }
+
+  private:
+    struct Progress {
+        std::atomic<qint64> received{0};
+        std::atomic<qint64> total{-1};
+    };
+
+    std::shared_ptr<Progress> m_progress = std::make_shared<Progress>();
+    // Receives the reports on the window thread; deleted (dropping any report still queued) only
+    // after the worker has ended.
+    std::unique_ptr<QObject> m_relay;
+    Worker m_worker;
+};
+
+} // namespace lanque::platform

@@ -1,0 +1,30 @@
+#include "platform/base/ServiceCall.h"
+
+#include "platform/base/WindowThread.h"
+#include "core/text/Gbk.h"
+#include "net/HttpRequest.h"
+#include "net/WebFetch.h"
+
+namespace lanque::platform {
+
+QString serviceGet(const QString& url, int timeoutMs)
+{
+    HttpRequest request;
+    request.setTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
+    request.setStopFlag(currentStopFlag());
+    request.open(QStringLiteral("GET"), url);
+    runOffWindowThread([&request] { request.send(); });
+    return request.responseAsText();
+}
+
+QString webFetchText(const QString& url)
+{
+    WebFetchRequest fetch;
+    fetch.url = url;
+    fetch.stopFlag = currentStopFlag();
+    QByteArray body;
+    runOffWindowThread([&] { body = WebFetch(fetch); });
+    return gbkDecode(body);
+}
+
+} // namespace lanque::platform

@@ -1,0 +1,147 @@
+#include "platform/base/WindowThread.h"
+
+#include "core/Timing.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace lanque::platform {
+namespace {
+
+thread_local const std::atomic<bool>* t_stopFlag = nullptr;
+
+// How often a waiting worker looks at its stop request.
+constexpr auto StopPollInterval = std::chrono::milliseconds(20);
+
+struct HandOver {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool ran = false;
+};
+
+// Held only by the queued call: its destruction (after the call ran, or when Qt dropped the call
+// because the context is gone) releases the waiting worker.
+struct ReleaseOnDestroy {
+    std::shared_ptr<HandOver> handOver;
+    ReleaseOnDestroy() = default;
+    ReleaseOnDestroy(const ReleaseOnDestroy&) = delete;
+    ReleaseOnDestroy& operator=(const ReleaseOnDestroy&) = delete;
+    ~ReleaseOnDestroy()
+    {
+        if (!handOver)
+            return;
+        std::lock_guard lock(handOver->mutex);
+        handOver->finished = true;
+        handOver->done.notify_all();
+    }
+};
+
+} // namespace
+
+bool isWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+const std::atomic<bool>* currentStopFlag()
+{
+    return t_stopFlag;
+}
+
+void setCurrentStopFlag(const std::atomic<bool>* flag)
+{
+    t_stopFlag = flag;
+}
+
+bool currentStopRequested()
+{
+    return t_stopFlag && t_stopFlag->load();
+}
+
+bool runBlockingOnWindowThread(QObject* context, std::function<void()> work)
+{
+    if (!context)
+        return false;
+    if (isWindowThread()) {
+        work();
+        return true;
+    }
+    if (currentStopRequested())
+        return false;
+    auto handOver = std::make_shared<HandOver>();
+    auto release = std::make_shared<ReleaseOnDestroy>();
+    release->handOver = handOver;
+    const bool posted = QMetaObject::invokeMethod(
+        context,
+        [work = std::move(work), release, handOver]() {
+            work();
+            std::lock_guard lock(handOver->mutex);
+            handOver->ran = true;
+        },
+        Qt::QueuedConnection);
+    release.reset();
+    if (!posted)
+        return false;
+    std::unique_lock lock(handOver->mutex);
+    while (!handOver->finished) {
+        if (currentStopRequested())
+            return false; // the call may still run later; it touches only shared state
+        handOver->done.wait_for(lock, StopPollInterval);
+    }
+    return handOver->ran;
+}
+
+void postToWindowThread(QObject* context, std::function<void()> work)
+{
+    if (!context)
+        return;
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
+
+bool waitPumping(int ms)
+{
+    const int real = timing::scaled(ms);
+    if (isWindowThread()) {
+        QEventLoop loop;
+        QTimer::singleShot(real, &loop, &QEventLoop::quit);
+        loop.exec();
+        return true;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(real);
+    while (!currentStopRequested()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end)
+            break;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(StopPollInterval, end - now));
+    }
+    return true;
+}
+
+void runOffWindowThread(const std::function<void()>& work)
+{
+    if (!isWindowThread()) {
+        work();
+        return;
+    }
+    QEventLoop loop;
+    std::atomic<bool> finished{false};
+    std::thread helper([&] {
+        work();
+        finished = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    if (!finished.load())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    helper.join();
+}
+
+} // namespace lanque::platform

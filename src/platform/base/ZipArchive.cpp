@@ -1,0 +1,281 @@
+#include "platform/base/ZipArchive.h"
+
+#include "core/text/Gbk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+
+#include <minizip/unzip.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace lanque::platform {
+namespace {
+
+constexpr unsigned long Utf8NamesFlag = 0x0800;
+constexpr unsigned long EncryptedFlag = 0x0001;
+constexpr unsigned long MsDosDirectory = 0x10;
+constexpr int UnixHost = 3;
+constexpr unsigned TypeMask = 0170000;
+constexpr unsigned TypeRegular = 0100000;
+constexpr unsigned TypeDirectory = 0040000;
+constexpr unsigned AnyExecute = 0111;
+constexpr uLong MaxNameBytes = 4096;
+constexpr int ReadChunk = 64 * 1024;
+
+struct ZipClose {
+    void operator()(void* zip) const { unzClose(static_cast<unzFile>(zip)); }
+};
+using Zip = std::unique_ptr<void, ZipClose>;
+
+struct Entry {
+    QString relative; // cleaned, '/'-separated, inside the folder
+    bool directory = false;
+    bool executable = false;
+    ZPOS64_T size = 0;
+    unz64_file_pos position{};
+};
+
+// Entry names are UTF-8 when the archive says so (or when they are valid UTF-8); otherwise they
+// come from a Chinese Windows archiver, in GBK.
+QString decodeName(const QByteArray& raw, unsigned long flags)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(raw);
+    if ((flags & Utf8NamesFlag) || !utf8.hasError())
+        return utf8.hasError() ? QString() : text;
+    return gbkDecode(raw);
+}
+
+// The entry's path below the folder, or "" with the reason when it may not be unpacked.
+QString checkedRelativePath(const QString& name, QString& reason)
+{
+    if (name.isEmpty() || name.contains(QChar(0xFFFD))) {
+        reason = QStringLiteral("an entry name is not readable text");
+        return {};
+    }
+    if (name.contains(QLatin1Char('\\'))) {
+        reason = QStringLiteral("entry \"%1\" contains a backslash").arg(name);
+        return {};
+    }
+    if (name.startsWith(QLatin1Char('/')) ||
+        (name.size() >= 2 && name.at(1) == QLatin1Char(':') && name.at(0).isLetter())) {
+        reason = QStringLiteral("entry \"%1\" is an absolute path").arg(name);
+        return {};
+    }
+    QStringList kept;
+    for (const QString& part : name.split(QLatin1Char('/'))) {
+        if (part == QStringLiteral("..")) {
+            reason = QStringLiteral("entry \"%1\" leads out of the folder").arg(name);
+            return {};
+        }
+        if (part.isEmpty() || part == QStringLiteral("."))
+            continue;
+        for (const QChar c : part) {
+            if (c.unicode() < 0x20) {
+                reason = QStringLiteral("entry \"%1\" contains a control character").arg(name);
+                return {};
+            }
+        }
+        kept << part;
+    }
+    if (kept.isEmpty()) {
+        reason = QStringLiteral("entry \"%1\" names no file").arg(name);
+        return {};
+    }
+    return kept.join(QLatin1Char('/'));
+}
+
+// False when a folder on the way to `relative` (inside `root`) is a symbolic link: writing
+// through it would land wherever the link points.
+bool pathStaysInside(const QString& root, const QString& relative)
+{
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    QString path = root;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        path += QLatin1Char('/') + parts.at(i);
+        if (QFileInfo(path).isSymLink())
+            return false;
+    }
+    return true;
+}
+
+bool readEntries(unzFile zip, const QString& root, std::vector<Entry>& entries, QString& reason)
+{
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) {
+        reason = QStringLiteral("the archive cannot be read");
+        return false;
+    }
+    qint64 total = 0;
+    int status = unzGoToFirstFile(zip);
+    while (status == UNZ_OK) {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+            info.size_filename == 0 || info.size_filename > MaxNameBytes) {
+            reason = QStringLiteral("an entry of the archive cannot be read");
+            return false;
+        }
+        QByteArray raw(static_cast<qsizetype>(info.size_filename), '\0');
+        if (unzGetCurrentFileInfo64(zip, &info, raw.data(), static_cast<uLong>(raw.size()), nullptr, 0, nullptr, 0) !=
+            UNZ_OK) {
+            reason = QStringLiteral("an entry of the archive cannot be read");
+            return false;
+        }
+        if (raw.contains('\0')) {
+            reason = QStringLiteral("an entry name contains a NUL byte");
+            return false;
+        }
+        const QString name = decodeName(raw, info.flag);
+        Entry entry;
+        entry.relative = checkedRelativePath(name, reason);
+        if (entry.relative.isEmpty())
+            return false;
+        if (info.flag & EncryptedFlag) {
+            reason = QStringLiteral("entry \"%1\" is encrypted").arg(name);
+            return false;
+        }
+        entry.directory = name.endsWith(QLatin1Char('/')) || (info.external_fa & MsDosDirectory);
+        if ((info.version >> 8) == UnixHost) {
+            const auto mode = static_cast<unsigned>(info.external_fa >> 16);
+            const unsigned type = mode & TypeMask;
+            if (type == TypeDirectory)
+                entry.directory = true;
+            else if (type != 0 && type != TypeRegular) {
+                // Symbolic links (and devices, pipes) could point anywhere: never made.
+                reason = QStringLiteral("entry \"%1\" is not a plain file or folder").arg(name);
+                return false;
+            }
+            entry.executable = !entry.directory && (mode & AnyExecute);
+        }
+        const QString target = QDir::cleanPath(root + QLatin1Char('/') + entry.relative);
+        if (!target.startsWith(root + QLatin1Char('/')) || !pathStaysInside(root, entry.relative)) {
+            reason = QStringLiteral("entry \"%1\" leads out of the folder or through a symbolic link").arg(name);
+            return false;
+        }
+        entry.size = info.uncompressed_size;
+        total += static_cast<qint64>(std::min<ZPOS64_T>(info.uncompressed_size, ZipArchive::MaxUnpackedBytes + 1));
+        if (total > ZipArchive::MaxUnpackedBytes) {
+            reason = QStringLiteral("the archive unpacks to more than %1 bytes").arg(ZipArchive::MaxUnpackedBytes);
+            return false;
+        }
+        if (unzGetFilePos64(zip, &entry.position) != UNZ_OK) {
+            reason = QStringLiteral("an entry of the archive cannot be read");
+            return false;
+        }
+        entries.push_back(entry);
+        status = unzGoToNextFile(zip);
+    }
+    if (status != UNZ_END_OF_LIST_OF_FILE) {
+        reason = QStringLiteral("the archive is damaged");
+        return false;
+    }
+    if (entries.size() != global.number_entry) {
+        reason = QStringLiteral("the archive's directory does not match its entries");
+        return false;
+    }
+    return true;
+}
+
+bool writeFile(unzFile zip, const Entry& entry, const QString& target, QString& reason)
+{
+    const QFileInfo info(target);
+    if (!QDir().mkpath(info.absolutePath())) {
+        reason = QStringLiteral("cannot create the folder of \"%1\"").arg(entry.relative);
+        return false;
+    }
+    // Written beside the target and renamed over it: a running program (the client itself) can
+    // be replaced, and a broken entry never leaves a half-written file under the real name.
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.unzip-XXXXXX"));
+    if (!temp.open()) {
+        reason = QStringLiteral("cannot write \"%1\"").arg(entry.relative);
+        return false;
+    }
+    if (unzGoToFilePos64(zip, &entry.position) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK) {
+        reason = QStringLiteral("cannot read entry \"%1\"").arg(entry.relative);
+        return false;
+    }
+    QByteArray buffer(ReadChunk, '\0');
+    ZPOS64_T written = 0;
+    bool ok = true;
+    while (true) {
+        const int read = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
+        if (read == 0)
+            break;
+        written += static_cast<ZPOS64_T>(read);
+        if (read < 0 || written > entry.size || temp.write(buffer.constData(), read) != read) {
+            ok = false;
+            break;
+        }
+    }
+    const int closed = unzCloseCurrentFile(zip);
+    if (!ok || closed != UNZ_OK || written != entry.size) {
+        reason = QStringLiteral("entry \"%1\" is damaged or cannot be written").arg(entry.relative);
+        return false;
+    }
+    QFileDevice::Permissions permissions =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (entry.executable)
+        permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    if (!temp.flush() || !temp.setPermissions(permissions)) {
+        reason = QStringLiteral("cannot write \"%1\"").arg(entry.relative);
+        return false;
+    }
+    temp.close();
+    // rename() replaces the directory entry itself: a symbolic link at the target is replaced,
+    // never followed.
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        reason = QStringLiteral("cannot put \"%1\" in place").arg(entry.relative);
+        return false;
+    }
+    temp.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
+
+ZipArchive::ZipArchive(QString archiveFile) : m_archiveFile(std::move(archiveFile)) {}
+
+bool ZipArchive::unpackTo(const QString& folder)
+{
+    m_error.clear();
+    m_unpacked.clear();
+    if (folder.isEmpty()) {
+        m_error = QStringLiteral("no folder to unpack into");
+        return false;
+    }
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    const QByteArray path = QFile::encodeName(m_archiveFile);
+    const Zip zip(unzOpen64(path.constData()));
+    if (!zip) {
+        m_error = QStringLiteral("the archive cannot be opened");
+        return false;
+    }
+    std::vector<Entry> entries;
+    if (!readEntries(zip.get(), root, entries, m_error))
+        return false;
+    if (!QDir().mkpath(root)) {
+        m_error = QStringLiteral("cannot create the folder");
+        return false;
+    }
+    for (const Entry& entry : entries) {
+        const QString target = root + QLatin1Char('/') + entry.relative;
+        if (entry.directory) {
+            if (!QDir().mkpath(target)) {
+                m_error = QStringLiteral("cannot create the folder \"%1\"").arg(entry.relative);
+                return false;
+            }
+        } else if (!writeFile(zip.get(), entry, target, m_error)) {
+            return false;
+        }
+        m_unpacked << entry.relative;
+    }
+    return true;
+}
+
+} // namespace lanque::platform

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace lanque::platform {
+
+// The ZIP archive control of the update window: unpacks an archive into a folder.
+//
+// Every entry is checked before anything is written. When any entry would land outside the
+// folder ("../", an absolute path, a drive letter, a backslash, a directory of the folder that is
+// a symbolic link), is a symbolic link or a device, is encrypted, or the archive is damaged or
+// too large, nothing at all is unpacked and unpackTo() returns false with the reason in
+// errorText(). Files are written beside their final place and renamed over it, so a running
+// program can be replaced. A Unix entry with an executable mode is unpacked executable.
+class ZipArchive {
+  public:
+    // More than this, unpacked, is refused (a package that inflates without end).
+    static constexpr qint64 MaxUnpackedBytes = qint64(1) << 30;
+
+    explicit ZipArchive(QString archiveFile);
+
+    bool unpackTo(const QString& folder);
+    QString errorText() const { return m_error; }
+    // The files and folders written by the last unpackTo(), relative to the folder.
+    QStringList unpackedEntries() const { return m_unpacked; }
+
+  private:
+    QString m_archiveFile;
+    QString m_error;
+    QStringList m_unpacked;
+};
+
+} // namespace lanque::platform

@@ -1,0 +1,141 @@
+#include "core/numbers/TakeOptions.h"
+#include "core/service/AnnouncedVersion.h"
+#include "core/service/ServiceCalls.h"
+#include "core/service/SignIn.h"
+
+#include <gtest/gtest.h>
+
+using namespace lanque;
+
+namespace {
+
+// Every server of the table on a port of its own, so that a call to the wrong server shows.
+ServerTable servers()
+{
+    ServerTable table;
+    table.host = QStringLiteral("h");
+    table.formFixedAddresses(0);
+    table.numberServer = QStringLiteral("h:8001");
+    table.codeServer = QStringLiteral("h:8101");
+    table.accountServer = QStringLiteral("h:8201");
+    return table;
+}
+
+const Credentials user{QStringLiteral("demo2026"), QStringLiteral("pw&1")};
+const QString signedIn = QStringLiteral("username=demo2026&password=pw%261");
+
+TakeOptions takeOptions()
+{
+    TakeOptions options;
+    options.projectItem = QStringLiteral("[1001]微信 - {价格}：0.50");
+    options.operatorValue = QStringLiteral("1");
+    options.region = QStringLiteral("辽宁");
+    options.card = QStringLiteral("2");
+    options.loop = QStringLiteral("1");
+    options.filter = QStringLiteral("170.171");
+    return options;
+}
+
+} // namespace
+
+TEST(ServiceCalls, EachCallGoesToItsServerPathAndKeysInOrder)
+{
+    RegistrationInput registering;
+    registering.userName = QStringLiteral("newuser1");
+    registering.password = QStringLiteral("secret1");
+    registering.contactQq = QStringLiteral("12345");
+    registering.holderName = QStringLiteral("张三");
+    registering.alipayAccount = QStringLiteral("a@b.c");
+    registering.securityAnswer = QStringLiteral("猫");
+    registering.referrer = QString();
+
+    struct Case {
+        const char* name;
+        ServiceCall call;
+        QString url;
+    } cases[] = {
+        {"server list", calls::serverList(), QStringLiteral("http://h:82/XL/")},
+        {"sign-in", calls::signIn(), QStringLiteral("http://h:82/sign/") + signedIn},
+        {"registration", calls::registration(registering, QStringLiteral("宠物")),
+         QStringLiteral("http://h:82/ZC/") + signedIn +
+             QStringLiteral("&password1=secret1&QQ=12345&Fullname=%E5%BC%A0%E4%B8%89&account=a%40b.c&Referee="
+                            "&problem=%E5%AE%A0%E7%89%A9&Answer=%E7%8C%AB&type=1")},
+        {"channel notice", calls::mainChannelNotice(), QStringLiteral("http://h:82/xm_td1/")},
+        {"account", calls::accountRefresh(), QStringLiteral("http://h:8201/yh_gx/") + signedIn},
+        {"catalogue", calls::catalogue(), QStringLiteral("http://h:83/liebiao_xm/") + signedIn + QStringLiteral("&lx=0&ss=")},
+        {"search", calls::projectSearch(QStringLiteral("微 信")),
+         QStringLiteral("http://h:83/liebiao_xm/") + signedIn + QStringLiteral("&lx=1&ss=%E5%BE%AE%20%E4%BF%A1")},
+        {"favourites", calls::favourites(ProjectListKind::Take), QStringLiteral("http://h:83/xiangmu_ysc/") + signedIn},
+        {"sending favourites", calls::favourites(ProjectListKind::Send),
+         QStringLiteral("http://h:83/xiangmu_ysc/") + signedIn + QStringLiteral("&l=1")},
+        {"add favourite", calls::addFavourite(QStringLiteral("1001")),
+         QStringLiteral("http://h:83/xiangmu_shouchan/") + signedIn + QStringLiteral("&id=1001")},
+        {"remove favourite", calls::removeFavourite(QStringLiteral("1001")),
+         QStringLiteral("http://h:83/xiangmu_qxsc/") + signedIn + QStringLiteral("&id=1001")},
+        {"send-to numbers", calls::sendToNumbers(QStringLiteral("2001")),
+         QStringLiteral("http://h:83/xiangmu__hmcx/") + signedIn + QStringLiteral("&id=2001")},
+        {"take", calls::take(takeOptions()),
+         QStringLiteral("http://h:8001/yh_qh/") + signedIn +
+             QStringLiteral("&id=1001&operator=1&region=%E8%BE%BD%E5%AE%81&card=2&loop=1&filter=170.171")},
+        {"sending take", calls::sendingTake(takeOptions()),
+         QStringLiteral("http://h:8001/yh_qh/") + signedIn +
+             QStringLiteral("&id=1001&operator=1&region=%E8%BE%BD%E5%AE%81&card=2&loop=1")},
+        {"designated take", calls::designatedTake(QStringLiteral("1001"), QStringLiteral("13800001111")),
+         QStringLiteral("http://h:8001/yh_qh/") + signedIn + QStringLiteral("&id=1001&phone=13800001111")},
+        {"re-use", calls::reuse(QStringLiteral("1001"), QStringLiteral("13800001111")),
+         QStringLiteral("http://h:8001/yh_qh/") + signedIn + QStringLiteral("&id=1001&phone=13800001111")},
+        {"code poll", calls::codePoll(QStringLiteral("77")), QStringLiteral("http://h:8101/yh_qm/") + signedIn + QStringLiteral("&order=77")},
+        {"send-result poll", calls::sendResultPoll(QStringLiteral("78")),
+         QStringLiteral("http://h:8101/yh_qm/") + signedIn + QStringLiteral("&order=78")},
+        {"release", calls::release(QStringLiteral("1001"), QStringLiteral("13800001111")),
+         QStringLiteral("http://h:107/yh_sf/") + signedIn + QStringLiteral("&id=1001&phone=13800001111")},
+        {"blacklist", calls::blacklist(QStringLiteral("1001"), QStringLiteral("13800001111")),
+         QStringLiteral("http://h:107/yh_lh/") + signedIn + QStringLiteral("&id=1001&phone=13800001111")},
+        {"send", calls::send(QStringLiteral("2001"), QStringLiteral("10690000"), QStringLiteral("13800001111"), QStringLiteral("DL 123")),
+         QStringLiteral("http://h:1780/fdx_tj/") + signedIn +
+             QStringLiteral("&id=2001&send=10690000&phone=13800001111&content=DL%20123")},
+    };
+    const ServerTable table = servers();
+    for (const Case& c : cases)
+        EXPECT_EQ(c.call.url(table, user), c.url) << c.name;
+}
+
+TEST(ServiceCalls, SendHasItsOwnTimeOutEveryOtherCallTheServiceTimeOut)
+{
+    EXPECT_EQ(calls::send({}, {}, {}, {}).timeoutMs, 5000);
+    EXPECT_EQ(calls::codePoll({}).timeoutMs, 15000);
+    EXPECT_EQ(calls::take(takeOptions()).timeoutMs, 15000);
+}
+
+TEST(ServiceCalls, SiteFilesAndRegionLookup)
+{
+    const QString site = QStringLiteral("site:8080");
+    EXPECT_EQ(calls::apiHelpUrl(site), QStringLiteral("http://site:8080/api.txt"));
+    EXPECT_EQ(calls::versionFileUrl(site), QStringLiteral("http://site:8080/xjkhd.txt"));
+    EXPECT_EQ(calls::backupAddressUrl(site), QStringLiteral("http://site:8080/xxb/xl.txt"));
+    EXPECT_EQ(calls::updatePackageUrl(site), QStringLiteral("http://site:8080/xjkhd.zip"));
+    EXPECT_EQ(calls::updateSignatureUrl(site), QStringLiteral("http://site:8080/xjkhd.zip.sig"));
+
+    // An address with a query of its own gets "&tel=", never a second "?".
+    EXPECT_EQ(calls::regionLookupUrl(QStringLiteral("http://r/region"), QStringLiteral("138 0000")),
+              QStringLiteral("http://r/region?tel=138%200000"));
+    EXPECT_EQ(calls::regionLookupUrl(QStringLiteral("http://r/q?key=abc"), QStringLiteral("13800001111")),
+              QStringLiteral("http://r/q?key=abc&tel=13800001111"));
+}
+
+TEST(AnnouncedVersion, TextAfterTheLastMarkerWithoutTrailingBlanks)
+{
+    struct Case {
+        QString file;
+        std::optional<QString> version;
+    } cases[] = {
+        {QStringLiteral("岚雀接码用户端\r\n版本号:4.11\r\n"), QStringLiteral("4.11")},
+        {QStringLiteral("版本号:4.10 \t"), QStringLiteral("4.10")},
+        {QStringLiteral("版本号:1.0 版本号:2.0"), QStringLiteral("2.0")},
+        {QStringLiteral("版本号 without colon"), QString()},
+        {QStringLiteral("<html>404</html>"), std::nullopt},
+        {QString(), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(announcedVersion(c.file), c.version) << c.file.toStdString();
+}
