@@ -10,7 +10,7 @@ fi
 
 $SUDO apt-get update
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends \
-    cmake ninja-build g++ pkg-config curl \
+    cmake ninja-build g++ pkg-config curl clang-format \
     qt6-base-dev qt6-multimedia-dev qtkeychain-qt6-dev \
     libcurl4-openssl-dev libpcre2-dev nlohmann-json3-dev zlib1g-dev libminizip-dev \
     libcpp-httplib-dev libssl-dev libgtest-dev \

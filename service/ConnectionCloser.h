@@ -14,7 +14,7 @@ namespace lanque::service {
 // Looking at other threads' descriptors while they close them is harmless (a failed or
 // unrelated answer never matches both ports), though ThreadSanitizer reports it as a race.
 class ConnectionCloser {
-public:
+  public:
     // False when no such socket was found (then nothing was done).
     static bool closeConnection(int localPort, int remotePort);
 };

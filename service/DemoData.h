@@ -8,7 +8,7 @@ namespace lanque::service {
 // What the service holds when it starts: the catalogue, its fixed texts and, for the demo and
 // the window tests, two accounts.
 class DemoData {
-public:
+  public:
     // The client takes user names of 6 to 16 characters.
     static inline const QString demoUser = QStringLiteral("demo2026");
     static inline const QString demoPassword = QStringLiteral("lanque2026");

@@ -38,7 +38,7 @@ struct EndpointSpec {
 // Finds the endpoint of a request and runs it: credentials first, then the handler. Endpoints
 // are added before the service starts and only read afterwards.
 class Dispatcher {
-public:
+  public:
     // What a request with a wrong user name or password gets, at every endpoint.
     static inline const QString wrongCredentials = QStringLiteral("用户名或密码错误");
 
@@ -47,7 +47,7 @@ public:
     const EndpointSpec* find(int basePort, const std::string& path) const;
     EndpointReply run(const EndpointSpec& spec, const ServiceRequest& request, ServiceState& state) const;
 
-private:
+  private:
     std::map<std::pair<int, std::string>, std::shared_ptr<const EndpointSpec>> m_endpoints;
 };
 

@@ -10,7 +10,7 @@ namespace lanque::service {
 
 // The faults scripted by a test, each for the next N requests of an endpoint. Thread-safe.
 class FaultScript {
-public:
+  public:
     // `endpoint` empty: any endpoint. `basePort` 0: at any address serving the endpoint.
     void add(const std::string& endpoint, int basePort, const Fault& fault, int times);
     // The fault for this request, if any; the first matching entry in the order added is used
@@ -18,7 +18,7 @@ public:
     std::optional<Fault> take(const std::string& endpoint, int basePort);
     void clear();
 
-private:
+  private:
     struct Entry {
         std::string endpoint;
         int basePort = 0;

@@ -58,7 +58,7 @@ int randomOffset()
 // One server of the service: an httplib server that can also give up a port it bound but never
 // listened on (httplib keeps it open until the process ends otherwise).
 class LocalService::Listener : public httplib::Server {
-public:
+  public:
     explicit Listener(int basePort) : m_basePort(basePort) {}
     ~Listener() override
     {
@@ -91,7 +91,7 @@ public:
             m_thread.join();
     }
 
-private:
+  private:
     void releaseUnusedSocket()
     {
         const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);

@@ -39,7 +39,7 @@ struct LocalServiceOptions {
 // offset, answering the endpoints that the service serves at that address (others get 404).
 // Tests embed it and script it; the lanque-service program runs it for the demo.
 class LocalService {
-public:
+  public:
     explicit LocalService(LocalServiceOptions options = {});
     ~LocalService();
     LocalService(const LocalService&) = delete;
@@ -90,7 +90,7 @@ public:
     // before they start a service of their own. -1 when none was found.
     static int findFreePortOffset();
 
-private:
+  private:
     class Listener;
 
     bool bindAll(int offset, QString* error);

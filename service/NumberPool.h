@@ -11,7 +11,7 @@ namespace lanque::service {
 // Mainland mobile numbers: which prefixes an operator and card type have, which province and
 // operator a number belongs to, and drawing a fresh number that meets a take's options.
 class NumberPool {
-public:
+  public:
     // The take's option values: operator "" (any), "1" 移动, "2" 联通, "3" 电信; card "" (any),
     // "1" virtual, "2" real. Empty for a value the service does not know.
     static std::optional<QStringList> prefixes(const QString& operatorValue, const QString& cardValue);

@@ -8,7 +8,7 @@ namespace lanque::service {
 // The life of an order, shared by the number endpoints and the test controls. Works on the data
 // of a ServiceState whose lock the caller holds.
 class OrderBook {
-public:
+  public:
     explicit OrderBook(ServiceData& data) : m_data(data) {}
 
     const Project* project(const QString& id) const;
@@ -33,7 +33,7 @@ public:
     // own SMS. False for a receiving project's number (deliverNow serves those).
     bool receiveNow(const QString& orderOrNumber, const QString& text, Order::Clock::time_point now);
 
-private:
+  private:
     Order::Clock::time_point arrivalAfter(Order::Clock::time_point now) const;
     QString arrivalText(const Order& order, const Project& project);
     QString withFreshCode(QString smsTemplate);

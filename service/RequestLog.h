@@ -11,7 +11,7 @@ namespace lanque::service {
 
 // Every request the service received, in the order received. Thread-safe.
 class RequestLog {
-public:
+  public:
     void add(LoggedRequest request);
     std::vector<LoggedRequest> all() const;
     std::vector<LoggedRequest> to(const std::string& endpoint) const;
@@ -20,7 +20,7 @@ public:
     // Waits until at least `count` logged requests satisfy `match`, or `timeoutMs` passes.
     bool waitFor(const std::function<bool(const LoggedRequest&)>& match, int count, int timeoutMs) const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_added;
     std::vector<LoggedRequest> m_requests;

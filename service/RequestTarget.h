@@ -21,14 +21,14 @@ struct ParsedTarget {
 // first "="; each value is percent-decoded as UTF-8, so "%26" inside a value stays inside it.
 // The web site takes an ordinary query: "/region?tel=13800138000".
 class RequestTarget {
-public:
+  public:
     static ParsedTarget parsePathStyle(std::string_view target);
     static ParsedTarget parseQueryStyle(std::string_view target);
 
     // "%XX" becomes its byte; a "%" not followed by two hex digits stays as it is; "+" stays "+".
     static QByteArray percentDecode(std::string_view text);
 
-private:
+  private:
     static RequestKeys parseKeys(std::string_view text);
 };
 

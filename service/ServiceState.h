@@ -15,7 +15,7 @@ namespace lanque::service {
 // The service's state behind one lock. Endpoints work on it through locked(); tests read and
 // change it through the named methods (each takes the lock itself).
 class ServiceState {
-public:
+  public:
     ServiceState();
 
     // Runs `f` with the data while holding the lock; returns what `f` returns.
@@ -64,7 +64,7 @@ public:
     QByteArray updatePublicKey() const;                   // raw 32 bytes
     SiteContent site() const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     ServiceData m_data;
     UpdateSigner m_signer;

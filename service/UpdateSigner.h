@@ -6,7 +6,7 @@ namespace lanque::service {
 // The Ed25519 key pair that signs the update package of the web site. A fresh key pair is made
 // for each service unless a test sets its own seed.
 class UpdateSigner {
-public:
+  public:
     UpdateSigner();
 
     // A 32-byte private seed; false (and the key unchanged) for any other length.
@@ -16,7 +16,7 @@ public:
     // The raw 64-byte detached signature of `data`; empty if signing failed.
     QByteArray sign(const QByteArray& data) const;
 
-private:
+  private:
     QByteArray m_seed;
 };
 

@@ -9,12 +9,12 @@ namespace lanque::service {
 // packages of the tests: a good package, or one whose entry names try to leave the folder
 // ("../x"). Names are taken as given, UTF-8.
 class ZipBuilder {
-public:
+  public:
     // `executable` marks the entry as a Unix file with mode 0755.
     ZipBuilder& add(const QByteArray& name, const QByteArray& data, bool executable = false);
     QByteArray build() const;
 
-private:
+  private:
     struct Entry {
         QByteArray name;
         QByteArray data;

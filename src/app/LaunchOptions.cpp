@@ -75,17 +75,16 @@ std::optional<LaunchOptions> parseLaunchOptions(const QStringList& arguments, QS
 
 QString launchOptionsHelp()
 {
-    return QStringLiteral(
-        "Usage: lanque-client [options]\n"
-        "\n"
-        "The desktop client of the 岚雀接码 service. Without options the values of the build hold.\n"
-        "\n"
-        "  --hosts A,B            service host candidates (A is tried two times in three)\n"
-        "  --site-host HOST[:PORT] the service's web site\n"
-        "  --port-offset N        added to every fixed service port (0 to 27412)\n"
-        "  --region-lookup URL    the phone-segment lookup; the number goes after ?tel=\n"
-        "  --update-key HEX       Ed25519 public key that signs update packages\n"
-        "  --help                 this text\n");
+    return QStringLiteral("Usage: lanque-client [options]\n"
+                          "\n"
+                          "The desktop client of the 岚雀接码 service. Without options the values of the build hold.\n"
+                          "\n"
+                          "  --hosts A,B            service host candidates (A is tried two times in three)\n"
+                          "  --site-host HOST[:PORT] the service's web site\n"
+                          "  --port-offset N        added to every fixed service port (0 to 27412)\n"
+                          "  --region-lookup URL    the phone-segment lookup; the number goes after ?tel=\n"
+                          "  --update-key HEX       Ed25519 public key that signs update packages\n"
+                          "  --help                 this text\n");
 }
 
 void configureApp(const LaunchOptions& options, const QString& programFile)

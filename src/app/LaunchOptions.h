@@ -9,11 +9,11 @@ namespace lanque {
 // Command-line options that override the build configuration for one run (staging set-ups,
 // tests). Without options the build configuration holds.
 struct LaunchOptions {
-    std::optional<QStringList> hosts;   // --hosts A,B
-    std::optional<QString> siteHost;    // --site-host HOST[:PORT]
-    std::optional<int> portOffset;      // --port-offset N
+    std::optional<QStringList> hosts;    // --hosts A,B
+    std::optional<QString> siteHost;     // --site-host HOST[:PORT]
+    std::optional<int> portOffset;       // --port-offset N
     std::optional<QString> regionLookup; // --region-lookup URL
-    std::optional<QString> updateKey;   // --update-key HEX
+    std::optional<QString> updateKey;    // --update-key HEX
     bool help = false;
 };
 

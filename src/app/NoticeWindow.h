@@ -9,10 +9,10 @@ namespace lanque {
 // The notice window "公告": the service's notice of the sign-in reply, one line per "</br>".
 class NoticeWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit NoticeWindow(QWidget* parent = nullptr);
 
-private:
+  private:
     QPlainTextEdit* m_text = nullptr;
     QPushButton* m_ok = nullptr;
 };

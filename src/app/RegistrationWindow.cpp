@@ -52,12 +52,13 @@ RegistrationWindow::RegistrationWindow(QLineEdit* signInUserName, QLineEdit* sig
     m_question = platform::named(new QComboBox(this), QStringLiteral("组合框_安全问题"));
     m_question->addItems(securityQuestions());
     m_question->setCurrentIndex(-1);
-    grid->addWidget(platform::caption(this, QStringLiteral("标签_安全问题"), QStringLiteral("安全问题："), m_question), m_row, 0);
+    grid->addWidget(platform::caption(this, QStringLiteral("标签_安全问题"), QStringLiteral("安全问题："), m_question),
+                    m_row, 0);
     grid->addWidget(m_question, m_row, 1);
     grid->addWidget(new QLabel(QStringLiteral("用于方便您找回您的密码"), this), m_row, 2);
     ++m_row;
-    m_answer = addRow(QStringLiteral("编辑框_安全答案"), QStringLiteral("标签_安全答案"),
-                      QStringLiteral("安全答案："), QStringLiteral("用于方便您找回您的密码"));
+    m_answer = addRow(QStringLiteral("编辑框_安全答案"), QStringLiteral("标签_安全答案"), QStringLiteral("安全答案："),
+                      QStringLiteral("用于方便您找回您的密码"));
     m_referrer = addRow(QStringLiteral("编辑框_推荐人ID"), QStringLiteral("标签_推荐人"), QStringLiteral("推荐人："),
                         QStringLiteral("没有可以不填"));
 
@@ -91,8 +92,8 @@ QLineEdit* RegistrationWindow::addRow(const QString& name, const QString& captio
 
 void RegistrationWindow::registerAccount()
 {
-    for (QLineEdit* box : {m_userName, m_password, m_confirmation, m_answer, m_referrer, m_contactQq, m_holderName,
-                           m_alipay})
+    for (QLineEdit* box :
+         {m_userName, m_password, m_confirmation, m_answer, m_referrer, m_contactQq, m_holderName, m_alipay})
         box->setText(removeBlanks(box->text()));
 
     RegistrationInput input;

@@ -12,12 +12,12 @@ namespace lanque {
 // copies the new user name and password into the sign-in boxes.
 class RegistrationWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     RegistrationWindow(QLineEdit* signInUserName, QLineEdit* signInPassword, QWidget* parent = nullptr);
 
     static const QStringList& securityQuestions();
 
-private:
+  private:
     void registerAccount();
     QLineEdit* addRow(const QString& name, const QString& captionName, const QString& caption, const QString& hint);
 

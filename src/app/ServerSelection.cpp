@@ -41,8 +41,7 @@ void probeSignIn(const QString& userName, const QString& password)
 {
     ServerTable& table = serverTable();
     table.formFixedAddresses(app().portOffset);
-    const QString reply =
-        platform::serviceGet(calls::signIn().url(table, Credentials{userName, password}));
+    const QString reply = platform::serviceGet(calls::signIn().url(table, Credentials{userName, password}));
     applyProbeReply(table, currentUser(), reply);
 }
 

@@ -13,8 +13,8 @@
 #include "core/text/Text.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
-#include "platform/base/ServiceCall.h"
 #include "platform/Skin.h"
+#include "platform/base/ServiceCall.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -47,8 +47,10 @@ SignInWindow::SignInWindow(QWidget* parent) : QWidget(parent)
     m_password->setEchoMode(QLineEdit::Password);
     auto* userCaption = platform::caption(frame, QStringLiteral("透明标签1"), QStringLiteral("帐号"), m_userName);
     auto* passwordCaption = platform::caption(frame, QStringLiteral("透明标签2"), QStringLiteral("密码"), m_password);
-    m_register = platform::named(new platform::ClickLabel(QStringLiteral("注册帐号"), frame), QStringLiteral("透明标签3"));
-    m_forgot = platform::named(new platform::ClickLabel(QStringLiteral("忘记密码"), frame), QStringLiteral("透明标签4"));
+    m_register =
+        platform::named(new platform::ClickLabel(QStringLiteral("注册帐号"), frame), QStringLiteral("透明标签3"));
+    m_forgot =
+        platform::named(new platform::ClickLabel(QStringLiteral("忘记密码"), frame), QStringLiteral("透明标签4"));
     m_backup = platform::named(new QCheckBox(QStringLiteral("备用地址"), frame), QStringLiteral("选择框1"));
     m_signIn = platform::named(new QPushButton(QStringLiteral("立即登录"), frame), QStringLiteral("按钮1"));
     m_signIn->setDefault(true);
@@ -118,7 +120,7 @@ void SignInWindow::deleteGxFile()
 void SignInWindow::forgotPassword()
 {
     platform::messageBox(this, QStringLiteral("为保障用户资金安全!请联系客服QQ: ") + currentUser().serviceQq,
-                   QStringLiteral("安全提示"));
+                         QStringLiteral("安全提示"));
 }
 
 void SignInWindow::openRegistration()
@@ -158,8 +160,7 @@ void SignInWindow::signIn()
 
     QPointer<SignInWindow> self(this);
     m_signIn->setEnabled(false);
-    const QString reply =
-        platform::serviceGet(calls::signIn().url(serverTable(), Credentials{user, password}));
+    const QString reply = platform::serviceGet(calls::signIn().url(serverTable(), Credentials{user, password}));
     if (!self)
         return;
     m_signIn->setEnabled(true);

@@ -18,7 +18,7 @@ class PictureBox;
 // password help or register.
 class SignInWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class StartResult {
         Ready,      // show the window
         SecondCopy, // another copy runs: end silently
@@ -37,7 +37,7 @@ public:
     QLineEdit* userNameBox() const { return m_userName; }
     QLineEdit* passwordBox() const { return m_password; }
 
-private:
+  private:
     void signIn();
     void backupAddressClicked();
     void forgotPassword();

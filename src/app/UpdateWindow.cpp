@@ -163,7 +163,7 @@ void UpdateWindow::restart()
     // The new program runs the way this one was started (the same launch options).
     if (!platform::startProgram(program, QCoreApplication::arguments().mid(1)))
         platform::messageBox(this, QStringLiteral("已更新完毕请重新打开本程序"), {}, platform::MessageIcon::Question,
-                       platform::MessageButtons::Ok);
+                             platform::MessageButtons::Ok);
     accept();
 }
 

@@ -2,8 +2,8 @@
 
 #include "UpdateWindow.h"
 #include "core/Globals.h"
-#include "core/service/ServiceCalls.h"
 #include "core/service/AnnouncedVersion.h"
+#include "core/service/ServiceCalls.h"
 #include "platform/base/ServiceCall.h"
 #include "platform/base/WindowThread.h"
 

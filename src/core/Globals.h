@@ -9,14 +9,14 @@ namespace lanque {
 // Application values, set once while the sign-in window is created.
 struct App {
     QString clientVersion = QStringLiteral("4.10");
-    QString exeFileName;  // the program's own file name, without directory
+    QString exeFileName;   // the program's own file name, without directory
     QString programFolder; // the folder the program runs from (where an update unpacks)
-    QString storeFolder;  // base folder of the record store (the XDG data folder here)
-    QString siteHost;     // the service's web site, host[:port]
+    QString storeFolder;   // base folder of the record store (the XDG data folder here)
+    QString siteHost;      // the service's web site, host[:port]
     QString regionLookupUrl;
-    QString updatePublicKey; // hex of the Ed25519 key that signs update packages
+    QString updatePublicKey;  // hex of the Ed25519 key that signs update packages
     QStringList defaultHosts; // host candidates A and B
-    int portOffset = 0;   // added to every fixed service port
+    int portOffset = 0;       // added to every fixed service port
 };
 
 // Every service address, as host:port texts.

@@ -10,8 +10,8 @@ namespace {
 struct Seam {
     QMutex mutex;
     double factor = 1.0;
-    QDateTime realOrigin;   // wall-clock time when the factor was set
-    QDateTime clockOrigin;  // the client's clock at that moment
+    QDateTime realOrigin;  // wall-clock time when the factor was set
+    QDateTime clockOrigin; // the client's clock at that moment
 };
 
 Seam& seam()
@@ -29,8 +29,8 @@ void setSpeedUp(double factor)
     // Keep the clock continuous: it goes on from where it stands.
     QDateTime current = real;
     if (s.realOrigin.isValid())
-        current = s.clockOrigin.addMSecs(static_cast<qint64>(
-            std::llround(static_cast<double>(s.realOrigin.msecsTo(real)) * s.factor)));
+        current = s.clockOrigin.addMSecs(
+            static_cast<qint64>(std::llround(static_cast<double>(s.realOrigin.msecsTo(real)) * s.factor)));
     s.factor = factor > 0 ? factor : 1.0;
     s.realOrigin = real;
     s.clockOrigin = current;

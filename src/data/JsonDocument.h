@@ -33,7 +33,7 @@ struct ScriptError {
 //
 // Copies are independent documents.
 class JsonDocument {
-public:
+  public:
     // Type codes of typeOf().
     enum TypeCode {
         NoValue = 0,
@@ -105,7 +105,7 @@ public:
     // `recursive` also those inside nested objects and arrays, depth first); result is their number.
     int allValues(QStringList& out, const QString& path, bool recursive = false) const;
 
-private:
+  private:
     struct Tree;
     std::unique_ptr<Tree> m_tree;
 };

@@ -11,7 +11,7 @@ namespace lanque {
 // by default, groups numbered from 1, and "." never matching a line break (CR or LF).
 // Positions are 0-based byte offsets in the GBK form of the subject.
 class PatternMatcher {
-public:
+  public:
     // Runs the pattern over the subject, replacing the result of any earlier run. With
     // `quoteMarker` every "#引号" in the pattern stands for a double quote. True when the pattern
     // was accepted (whether or not anything matched); a rejected pattern leaves no matches.
@@ -32,7 +32,7 @@ public:
     // The number of groups of match 1 (0 when nothing matched).
     int subMatchCount() const;
 
-private:
+  private:
     int bytePosition(qsizetype characterIndex) const;
 
     QString m_pattern;

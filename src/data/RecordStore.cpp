@@ -1,7 +1,7 @@
 #include "RecordStore.h"
 
-#include "core/text/Gbk.h"
 #include "core/Timing.h"
+#include "core/text/Gbk.h"
 #include "data/FieldBytes.h"
 #include "data/FieldFile.h"
 #include "data/RecordChain.h"

@@ -18,7 +18,7 @@ namespace lanque {
 // 1 ms apart; writes retry 99 times. A write replaces the field file atomically (a temporary file
 // in the same folder renamed over it), so a reader never sees a half-written value.
 class RecordStore {
-public:
+  public:
     static constexpr int kReadAttempts = fieldFile::kReadAttempts;
     static constexpr int kWriteAttempts = fieldFile::kWriteAttempts;
 
@@ -93,7 +93,7 @@ public:
     QString baseFolder() const { return m_baseFolder; }
     QString databaseName() const { return m_databaseName; }
 
-private:
+  private:
     bool checkDatabase(QString& error) const;
     bool checkOpen(const QString& table, QString& error) const;
     QString databaseFolder() const;

@@ -747,14 +747,14 @@ bool HttpRequest::withRetry(const QString& method, const QString& url, const std
     return lastStatus == 200 || lastStatus == 301 || lastStatus == 302;
 }
 
-bool HttpRequest::getWithRetry(const QString& url, const QString& cookies, const QString& headers,
-                               const QString& proxy, int attempts)
+bool HttpRequest::getWithRetry(const QString& url, const QString& cookies, const QString& headers, const QString& proxy,
+                               int attempts)
 {
     return withRetry(QStringLiteral("GET"), url, std::nullopt, cookies, headers, proxy, attempts);
 }
 
-bool HttpRequest::postWithRetry(const QString& url, const QString& body, const QString& cookies,
-                                const QString& headers, const QString& proxy, int attempts)
+bool HttpRequest::postWithRetry(const QString& url, const QString& body, const QString& cookies, const QString& headers,
+                                const QString& proxy, int attempts)
 {
     return withRetry(QStringLiteral("POST"), url, gbkEncode(body), cookies, headers, proxy, attempts);
 }

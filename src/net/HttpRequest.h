@@ -21,12 +21,13 @@ namespace lanque {
 //
 // Certificates are verified unless setIgnoreCertErrors(true) is called.
 class HttpRequest {
-public:
-    static inline const QString DefaultUserAgent = QStringLiteral("Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.2)");
+  public:
+    static inline const QString DefaultUserAgent =
+        QStringLiteral("Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.2)");
     static inline const QString FormContentType = QStringLiteral("application/x-www-form-urlencoded");
     static constexpr int MaxRedirectHops = 20;
 
-    HttpRequest();            // create + setDefaults
+    HttpRequest();                                   // create + setDefaults
     HttpRequest(const HttpRequest& other) = default; // copies every field, shares the engine
     HttpRequest& operator=(const HttpRequest& other) = default;
     ~HttpRequest() = default;
@@ -65,8 +66,8 @@ public:
     void setStopFlag(const std::atomic<bool>* flag);
 
     QByteArray responseBody() const;
-    QString responseAsText() const;  // the body as GBK text
-    QString responseText() const;    // decoded by the reply's charset (UTF-8 when none is named)
+    QString responseAsText() const;   // the body as GBK text
+    QString responseText() const;     // decoded by the reply's charset (UTF-8 when none is named)
     QString responseTextUtf8() const; // the body as UTF-8; empty when it is not valid UTF-8
     std::unique_ptr<QIODevice> responseStream() const;
     int status() const;
@@ -121,7 +122,7 @@ public:
     bool ignoreCertErrors() const { return m_ignoreCertErrors; }
     bool cookiesChanged() const { return m_cookiesChanged; }
 
-private:
+  private:
     bool sendBody(const std::optional<QByteArray>& body, bool keepOnDelete);
     bool withRetry(const QString& method, const QString& url, const std::optional<QByteArray>& body,
                    const QString& cookies, const QString& headers, const QString& proxy, int attempts);

@@ -462,8 +462,8 @@ void PlatformRequest::runTransfer()
             const int limit = ctx.uploadDone ? m_receiveMs : m_sendMs;
             if (limit > 0 && msSince(ctx.lastActivity) > limit) {
                 code = CURLE_OPERATION_TIMEDOUT;
-                timeoutError = ctx.uploadDone ? QStringLiteral("receiving timed out")
-                                              : QStringLiteral("sending timed out");
+                timeoutError =
+                    ctx.uploadDone ? QStringLiteral("receiving timed out") : QStringLiteral("sending timed out");
                 break;
             }
         }

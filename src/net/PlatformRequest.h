@@ -20,7 +20,7 @@ namespace lanque {
 //
 // Failures are values: after a failed send the body is empty, the status 0 and lastError() says why.
 class PlatformRequest {
-public:
+  public:
     // Option numbers the client uses.
     static constexpr int OptionUserAgent = 0;
     static constexpr int OptionUrl = 1;
@@ -77,7 +77,7 @@ public:
 
     struct Reply; // the outcome of one transfer (defined where the transfer runs)
 
-private:
+  private:
     void runTransfer();
     void joinWorker();
 

@@ -7,7 +7,7 @@ struct UrlParts {
     QString scheme; // "http://" or "https://"
     QString host;
     int port = 80;
-    QString path;   // from the first "/" after the host; "/" when there is none
+    QString path; // from the first "/" after the host; "/" when there is none
 };
 
 // Splits a URL: the scheme is "https://" when the URL begins with it (any letter case), else

@@ -94,7 +94,8 @@ QByteArray WebFetch(const WebFetchRequest& request)
         if (request.proxyAuthTarget == 1)
             engine->setRequestHeader(
                 QStringLiteral("Proxy-Authorization"),
-                QStringLiteral("Basic ") + base64Encode(gbkEncode(request.proxyUser + QLatin1Char(':') + request.proxyPassword)));
+                QStringLiteral("Basic ") +
+                    base64Encode(gbkEncode(request.proxyUser + QLatin1Char(':') + request.proxyPassword)));
     }
     if (request.cookies) {
         // The caller's text may carry the header name itself; it is cleaned in place, so the

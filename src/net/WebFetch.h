@@ -17,16 +17,16 @@ struct WebFetchRequest {
     QString body;               // text body, sent in GBK
     QString* cookies = nullptr; // in: cookies to send; out: merged cookies
     QString* replyCookies = nullptr;
-    QString headers;            // extra header lines "Name: value" separated by CR LF
+    QString headers; // extra header lines "Name: value" separated by CR LF
     QString* replyHeaders = nullptr;
     int* status = nullptr;
     bool noRedirect = false;
-    QByteArray bodyBytes;       // sent instead of `body` when not empty
+    QByteArray bodyBytes; // sent instead of `body` when not empty
     QString proxy;
-    int timeout = 0;            // seconds; -1 leaves the engine's own; 0 or less 15 s
+    int timeout = 0; // seconds; -1 leaves the engine's own; 0 or less 15 s
     QString proxyUser;
     QString proxyPassword;
-    int proxyAuthTarget = 1;    // 1 also adds a Basic Proxy-Authorization header
+    int proxyAuthTarget = 1;                        // 1 also adds a Basic Proxy-Authorization header
     std::shared_ptr<PlatformRequest> requestObject; // an engine to use instead of a new one
     bool mergeCookies = true;
     bool addDefaultHeaders = true;

@@ -10,8 +10,7 @@ namespace lanque::platform {
 
 // Gives a control its name: the object name and the accessible description both carry it, so
 // tests and assistive tools outside the process find every control by the name it is known by.
-template <class W>
-W* named(W* widget, const QString& name)
+template <class W> W* named(W* widget, const QString& name)
 {
     widget->setObjectName(name);
     widget->setAccessibleDescription(name);
@@ -27,7 +26,7 @@ QLabel* caption(QWidget* parent, const QString& name, const QString& text, QWidg
 // and counts as empty while it holds it.
 class PlaceholderEdit : public QLineEdit {
     Q_OBJECT
-public:
+  public:
     explicit PlaceholderEdit(QWidget* parent = nullptr);
     void setPlaceholder(const QString& placeholder);
     QString placeholder() const { return m_placeholder; }
@@ -35,11 +34,11 @@ public:
     QString value() const;
     bool showsPlaceholder() const;
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
+  private:
     void updateLook();
     QString m_placeholder;
 };
@@ -48,13 +47,13 @@ private:
 // keyboard focus), as the client's text links do.
 class ClickLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit ClickLabel(const QString& text = {}, QWidget* parent = nullptr);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void pressed();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
@@ -62,16 +61,16 @@ protected:
 // A picture box: shows a picture from image bytes, reports mouse presses.
 class PictureBox : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit PictureBox(QWidget* parent = nullptr);
     // False (and an empty box) when the bytes are not an image.
     bool showImage(const QByteArray& imageBytes);
     void showPixmap(const QPixmap& pixmap);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void pressed();
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 

@@ -52,7 +52,8 @@ bool openServiceUrl(const QString& address)
 
 bool openClientUrl(const QUrl& url)
 {
-    return onWindowThread<bool>(qApp, [url] { return QDesktopServices::openUrl(url); }, false);
+    return onWindowThread<bool>(
+        qApp, [url] { return QDesktopServices::openUrl(url); }, false);
 }
 
 bool startProgram(const QString& programFile, const QStringList& arguments)

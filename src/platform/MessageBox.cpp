@@ -80,7 +80,7 @@ MessageAnswer messageBox(QWidget* parent, const QString& text, const QString& ti
         }
         return h ? h(parent, m) : showReal(parent, m);
     };
-    const MessageAnswer noAnswer = buttons == MessageButtons::Ok ? MessageAnswer::Ok
+    const MessageAnswer noAnswer = buttons == MessageButtons::Ok      ? MessageAnswer::Ok
                                    : buttons == MessageButtons::YesNo ? MessageAnswer::No
                                                                       : MessageAnswer::Cancel;
     return onWindowThread<MessageAnswer>(qApp, show, noAnswer);

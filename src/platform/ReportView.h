@@ -12,7 +12,7 @@ namespace lanque::platform {
 // Use from the window thread (workers go through the hand-over of WindowThread.h).
 class ReportView : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     struct Column {
         QString title;
         int width;
@@ -34,12 +34,12 @@ public:
     void selectRow(int row);
     void scrollToRow(int row);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void rowClicked(int row);
     void rowDoubleClicked(int row);
     void rowRightClicked(int row, const QPoint& globalPos);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 

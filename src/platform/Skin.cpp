@@ -22,7 +22,8 @@ void applySkin(QApplication& app)
 QPixmap logo(int size)
 {
     initPlatformResources();
-    return QPixmap(QStringLiteral(":/lanque/logo.png")).scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap(QStringLiteral(":/lanque/logo.png"))
+        .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 QIcon appIcon()

@@ -4,8 +4,8 @@
 #include "MainWindowHarness.h"
 
 #include "core/Globals.h"
-#include "core/service/ProjectItem.h"
 #include "core/Timing.h"
+#include "core/service/ProjectItem.h"
 #include "platform/ReportView.h"
 #include "service/DemoData.h"
 #include "ui/main/SendPage.h"

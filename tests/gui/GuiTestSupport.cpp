@@ -27,7 +27,8 @@ MessageRecorder::MessageRecorder()
             m_answers.pop_front();
             return a;
         }
-        return m.buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok;
+        return m.buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes
+                                                            : platform::MessageAnswer::Ok;
     });
 }
 

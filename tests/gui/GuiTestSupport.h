@@ -19,7 +19,7 @@ namespace lanque::test {
 
 // Records every message box and answers it (OK / the next scripted answer).
 class MessageRecorder {
-public:
+  public:
     MessageRecorder();
     ~MessageRecorder();
     QStringList texts() const;
@@ -27,7 +27,7 @@ public:
     void clear();
     void answerNext(platform::MessageAnswer answer);
 
-private:
+  private:
     mutable QMutex m_mutex;
     QList<platform::ShownMessage> m_messages;
     std::deque<platform::MessageAnswer> m_answers;
@@ -36,7 +36,7 @@ private:
 // Starts the local service at a free port offset and points the client's application values at
 // it, with a fresh program folder.
 class ClientEnvironment {
-public:
+  public:
     explicit ClientEnvironment(service::LocalServiceOptions options = quietOptions());
     ~ClientEnvironment();
     service::LocalService& service() { return *m_service; }
@@ -46,13 +46,12 @@ public:
 
     static service::LocalServiceOptions quietOptions();
 
-private:
+  private:
     std::unique_ptr<service::LocalService> m_service;
     QString m_programFolder;
 };
 
-template <class T>
-T* findControl(const QWidget* window, const QString& name)
+template <class T> T* findControl(const QWidget* window, const QString& name)
 {
     return window ? window->findChild<T*>(name) : nullptr;
 }

@@ -1,7 +1,6 @@
 // The sign-in window, registration and notice against the local service.
 #include "GuiTestSupport.h"
 
-#include "ui/help/ApiHelpWindow.h"
 #include "app/Process.h"
 #include "app/RegistrationWindow.h"
 #include "app/SignInWindow.h"
@@ -9,6 +8,7 @@
 #include "core/Timing.h"
 #include "platform/base/Keyring.h"
 #include "service/DemoData.h"
+#include "ui/help/ApiHelpWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +35,7 @@ const QString DemoPassword = service::DemoData::demoPassword;
 class SignInTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     std::unique_ptr<ClientEnvironment> env;
     std::unique_ptr<MessageRecorder> messages;
     QPointer<SignInWindow> window;
@@ -75,7 +75,7 @@ private:
 
     int signInRequests() const { return static_cast<int>(env->service().requestsTo("/sign/").size()); }
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase()
     {
         env = std::make_unique<ClientEnvironment>();
@@ -117,21 +117,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // empty: the request goes out
         QTest::addColumn<QString>("sentUser");
         const QString chars = QStringLiteral("用户名不支持中文或字符");
-        QTest::newRow("blank inside the name") << "de mo12" << "abcdef" << QString() << "demo12";
-        QTest::newRow("underscore before length") << "a_b" << "x" << chars << QString();
-        QTest::newRow("chinese before length") << "用户" << "x" << chars << QString();
-        QTest::newRow("capitals pass") << "DEMO12@a.b" << "abcdef" << QString() << "DEMO12@a.b";
-        QTest::newRow("name of 5") << "abcde" << "abcdef" << "用户名长度少于6位。" << QString();
-        QTest::newRow("password of 5") << "abcdef" << "abcde" << "密码长度少于6位。" << QString();
-        QTest::newRow("six and six pass") << "abcdef" << "abcdef" << QString() << "abcdef";
-        QTest::newRow("sixteen passes") << "abcdefghijklmnop" << "abcdefghijklmnop" << QString()
-                                        << "abcdefghijklmnop";
-        QTest::newRow("password of 17 before the name of 17")
-            << "abcdefghijklmnopq" << "abcdefghijklmnopq" << "密码长度大于16位。" << QString();
-        QTest::newRow("name of 17") << "abcdefghijklmnopq" << "abcdef" << "用户长度大于16位。" << QString();
-        QTest::newRow("three chinese count six") << "abcdef" << "密码好" << QString() << "abcdef";
-        QTest::newRow("nine chinese count eighteen") << "abcdef" << "一二三四五六七八九" << "密码长度大于16位。"
-                                                     << QString();
+        QTest::newRow("blank inside the name") << "de mo12"
+                                               << "abcdef" << QString() << "demo12";
+        QTest::newRow("underscore before length") << "a_b"
+                                                  << "x" << chars << QString();
+        QTest::newRow("chinese before length") << "用户"
+                                               << "x" << chars << QString();
+        QTest::newRow("capitals pass") << "DEMO12@a.b"
+                                       << "abcdef" << QString() << "DEMO12@a.b";
+        QTest::newRow("name of 5") << "abcde"
+                                   << "abcdef"
+                                   << "用户名长度少于6位。" << QString();
+        QTest::newRow("password of 5") << "abcdef"
+                                       << "abcde"
+                                       << "密码长度少于6位。" << QString();
+        QTest::newRow("six and six pass") << "abcdef"
+                                          << "abcdef" << QString() << "abcdef";
+        QTest::newRow("sixteen passes") << "abcdefghijklmnop"
+                                        << "abcdefghijklmnop" << QString() << "abcdefghijklmnop";
+        QTest::newRow("password of 17 before the name of 17") << "abcdefghijklmnopq"
+                                                              << "abcdefghijklmnopq"
+                                                              << "密码长度大于16位。" << QString();
+        QTest::newRow("name of 17") << "abcdefghijklmnopq"
+                                    << "abcdef"
+                                    << "用户长度大于16位。" << QString();
+        QTest::newRow("three chinese count six") << "abcdef"
+                                                 << "密码好" << QString() << "abcdef";
+        QTest::newRow("nine chinese count eighteen") << "abcdef"
+                                                     << "一二三四五六七八九"
+                                                     << "密码长度大于16位。" << QString();
     }
 
     void inputChecks()
@@ -191,8 +205,7 @@ private Q_SLOTS:
         delete window;
         // The next start remembers nobody.
         QVERIFY(startWindow());
-        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(),
-                 QString());
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), QString());
     }
 
     void signInFillsTheUserTheServersAndTheNextStart()
@@ -333,7 +346,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("boxes"); // user, password, confirmation, QQ, name, alipay, answer
         QTest::addColumn<QString>("message");
         const QStringList good{QStringLiteral("newuser1"), QStringLiteral("secret1"), QStringLiteral("secret1"),
-                               QStringLiteral("12345"), QStringLiteral("王五"), QStringLiteral("w@x.cn"),
+                               QStringLiteral("12345"),    QStringLiteral("王五"),    QStringLiteral("w@x.cn"),
                                QStringLiteral("蓝色")};
         auto with = [&good](int i, const QString& v) {
             QStringList b = good;
@@ -343,15 +356,16 @@ private Q_SLOTS:
         QTest::newRow("chinese name") << with(0, QStringLiteral("新用户abc")) << QStringLiteral("注册不支持中文或字符");
         QTest::newRow("name of 5") << with(0, QStringLiteral("abcde")) << QStringLiteral("用户名长度必须大于6位。");
         QTest::newRow("password of 5") << with(1, QStringLiteral("abcde")) << QStringLiteral("密码长度必须大于6位。");
-        QTest::newRow("confirmation of 5") << with(2, QStringLiteral("abcde"))
-                                           << QStringLiteral("确认密码长度必须大于6位。");
+        QTest::newRow("confirmation of 5")
+            << with(2, QStringLiteral("abcde")) << QStringLiteral("确认密码长度必须大于6位。");
         QTest::newRow("mismatch") << with(2, QStringLiteral("secret2")) << QStringLiteral("密码与确认密码不一致。");
         QTest::newRow("answer of 2") << with(6, QStringLiteral("ab")) << QStringLiteral("安全答案必须大于3位。");
         QTest::newRow("name of 17") << with(0, QStringLiteral("abcdefghijklmnopq"))
                                     << QStringLiteral("用户长度大于16位。");
         QTest::newRow("qq of 4") << with(3, QStringLiteral("1234")) << QStringLiteral("QQ号位数必须大于6位");
         QTest::newRow("no holder") << with(4, QString()) << QStringLiteral("请输入支付宝姓名[用于开发者提现]");
-        QTest::newRow("no alipay") << with(5, QStringLiteral(" ")) << QStringLiteral("请输入支付宝账号[用于开发者提现]");
+        QTest::newRow("no alipay") << with(5, QStringLiteral(" "))
+                                   << QStringLiteral("请输入支付宝账号[用于开发者提现]");
         QTest::newRow("registered") << good << QStringLiteral("注册成功");
     }
 
@@ -366,7 +380,7 @@ private Q_SLOTS:
         user->clear();
         password->clear();
         RegistrationWindow dialog(user, password, window);
-        const QStringList names{QStringLiteral("编辑框_用户名"), QStringLiteral("编辑框_密码"),
+        const QStringList names{QStringLiteral("编辑框_用户名"),   QStringLiteral("编辑框_密码"),
                                 QStringLiteral("编辑框_确认密码"), QStringLiteral("编辑框_联系QQ"),
                                 QStringLiteral("编辑框_真实姓名"), QStringLiteral("编辑框_支付宝"),
                                 QStringLiteral("编辑框_安全答案")};
@@ -396,9 +410,9 @@ private Q_SLOTS:
         service().setReply("/ZC/", QStringLiteral("注册成功\r\n"));
         RegistrationWindow dialog(nullptr, nullptr, window);
         const QStringList values{QStringLiteral("another1"), QStringLiteral("secret1"), QStringLiteral("secret1"),
-                                 QStringLiteral("12345"), QStringLiteral("王五"), QStringLiteral("w@x.cn"),
+                                 QStringLiteral("12345"),    QStringLiteral("王五"),    QStringLiteral("w@x.cn"),
                                  QStringLiteral("blue")};
-        const QStringList names{QStringLiteral("编辑框_用户名"), QStringLiteral("编辑框_密码"),
+        const QStringList names{QStringLiteral("编辑框_用户名"),   QStringLiteral("编辑框_密码"),
                                 QStringLiteral("编辑框_确认密码"), QStringLiteral("编辑框_联系QQ"),
                                 QStringLiteral("编辑框_真实姓名"), QStringLiteral("编辑框_支付宝"),
                                 QStringLiteral("编辑框_安全答案")};

@@ -4,10 +4,10 @@
 #include "GuiTestSupport.h"
 #include "MainWindowHarness.h"
 
-#include "core/text/DateTimeText.h"
+#include "core/Timing.h"
 #include "core/numbers/NumberRows.h"
 #include "core/service/ProjectItem.h"
-#include "core/Timing.h"
+#include "core/text/DateTimeText.h"
 #include "platform/Desktop.h"
 #include "platform/Notification.h"
 #include "service/DemoData.h"

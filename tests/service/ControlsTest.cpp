@@ -20,7 +20,7 @@ qint64 msSince(Clock::time_point start)
 } // namespace
 
 class Controls : public ServiceFixture {
-protected:
+  protected:
     HttpReply refresh(int timeoutMs = 5000, int basePort = ports::account[0])
     {
         return httpGet(requestUrl(service.address(basePort), QStringLiteral("/yh_gx/"), demo()), timeoutMs);

@@ -37,7 +37,7 @@ RequestKeys numberKeys(const QString& projectId, const QString& number)
 } // namespace
 
 class Numbers : public ServiceFixture {
-protected:
+  protected:
     QString poll(const QString& order, int codePort = ports::code[0])
     {
         return text(codePort, QStringLiteral("/yh_qm/"), {{QStringLiteral("order"), order}});

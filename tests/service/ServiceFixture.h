@@ -11,7 +11,7 @@
 // A started service on a free port offset, with SMS arriving only when a test makes them arrive,
 // and helpers that call it the way the client does.
 class ServiceFixture : public ::testing::Test {
-protected:
+  protected:
     static lanque::service::LocalServiceOptions manualSms();
 
     explicit ServiceFixture(lanque::service::LocalServiceOptions options = manualSms());

@@ -14,7 +14,7 @@ namespace lanque::test {
 
 struct RecordedRequest {
     std::string method;
-    std::string target; // raw, as on the request line
+    std::string target;                                       // raw, as on the request line
     std::vector<std::pair<std::string, std::string>> headers; // in order, as sent
     std::string body;
 
@@ -23,7 +23,7 @@ struct RecordedRequest {
 };
 
 class RecordingServer {
-public:
+  public:
     RecordingServer();
     ~RecordingServer();
     RecordingServer(const RecordingServer&) = delete;
@@ -36,7 +36,7 @@ public:
     RecordedRequest last() const;
     void clear();
 
-private:
+  private:
     httplib::Server m_server;
     std::thread m_thread;
     int m_port = 0;
@@ -48,7 +48,7 @@ private:
 // connection open until it is destroyed: a silent or stalled server. With a complete reply as
 // `partial` it is a raw capture: received() holds the bytes of the last request as they came.
 class SilentServer {
-public:
+  public:
     explicit SilentServer(std::string partial = {});
     ~SilentServer();
     SilentServer(const SilentServer&) = delete;
@@ -56,7 +56,7 @@ public:
     int port() const { return m_port; }
     std::string received() const;
 
-private:
+  private:
     int m_listen = -1;
     int m_port = 0;
     std::string m_partial;

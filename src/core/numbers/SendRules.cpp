@@ -1,9 +1,9 @@
 #include "SendRules.h"
 
-#include "core/text/DateTimeText.h"
-#include "core/text/Gbk.h"
 #include "core/numbers/NumberRows.h"
 #include "core/service/ProjectItem.h"
+#include "core/text/DateTimeText.h"
+#include "core/text/Gbk.h"
 #include "core/text/Text.h"
 
 namespace lanque {

@@ -44,8 +44,7 @@ QString requestUrl(const QString& address, const QString& path)
     return QStringLiteral("http://") + address + path;
 }
 
-QString requestUrl(const QString& address, const QString& path, const Credentials& credentials,
-                   const RequestKeys& keys)
+QString requestUrl(const QString& address, const QString& path, const Credentials& credentials, const RequestKeys& keys)
 {
     QString url = requestUrl(address, path);
     url += QStringLiteral("username=") + encodeRequestValue(credentials.userName);

@@ -36,18 +36,18 @@ struct ServiceCall {
 namespace calls {
 
 // Start-up and sign-in, on the 82 server.
-ServiceCall serverList();     // "/XL/": the service's hosts
-ServiceCall signIn();         // "/sign/": the credentials are the ones typed
+ServiceCall serverList(); // "/XL/": the service's hosts
+ServiceCall signIn();     // "/sign/": the credentials are the ones typed
 ServiceCall registration(const RegistrationInput& input, const QString& securityQuestion); // "/ZC/"
-ServiceCall mainChannelNotice(); // "/xm_td1/"
+ServiceCall mainChannelNotice();                                                           // "/xm_td1/"
 
 // The account summary of the status bar, on the account server.
 ServiceCall accountRefresh(); // "/yh_gx/"
 
 // The catalogue and the project lists, on the 83 server.
-ServiceCall catalogue();                           // "/liebiao_xm/" lx=0, every project
-ServiceCall projectSearch(const QString& keyword); // "/liebiao_xm/" lx=1, ss=keyword
-ServiceCall favourites(ProjectListKind kind);      // "/xiangmu_ysc/", "&l=1" for sending projects
+ServiceCall catalogue();                               // "/liebiao_xm/" lx=0, every project
+ServiceCall projectSearch(const QString& keyword);     // "/liebiao_xm/" lx=1, ss=keyword
+ServiceCall favourites(ProjectListKind kind);          // "/xiangmu_ysc/", "&l=1" for sending projects
 ServiceCall addFavourite(const QString& projectId);    // "/xiangmu_shouchan/"
 ServiceCall removeFavourite(const QString& projectId); // "/xiangmu_qxsc/"
 ServiceCall sendToNumbers(const QString& projectId);   // "/xiangmu__hmcx/"
@@ -68,10 +68,10 @@ constexpr int SendTimeoutMs = 5000;
 ServiceCall send(const QString& projectId, const QString& sendTo, const QString& number, const QString& content);
 
 // Files of the service's web site ("http://" + site host + path).
-QString apiHelpUrl(const QString& siteHost);        // "/api.txt"
-QString versionFileUrl(const QString& siteHost);    // "/xjkhd.txt"
-QString backupAddressUrl(const QString& siteHost);  // "/xxb/xl.txt"
-QString updatePackageUrl(const QString& siteHost);  // "/xjkhd.zip"
+QString apiHelpUrl(const QString& siteHost);         // "/api.txt"
+QString versionFileUrl(const QString& siteHost);     // "/xjkhd.txt"
+QString backupAddressUrl(const QString& siteHost);   // "/xxb/xl.txt"
+QString updatePackageUrl(const QString& siteHost);   // "/xjkhd.zip"
 QString updateSignatureUrl(const QString& siteHost); // "/xjkhd.zip.sig"
 
 // The phone-segment lookup: the configured address with "tel=" + number added to its query (as

@@ -9,7 +9,7 @@ namespace {
 // One conversion descriptor per direction and thread: iconv_t is not thread-safe, and opening
 // one per call costs more than the conversion of a short reply.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~Converter()
     {
@@ -23,7 +23,7 @@ public:
     iconv_t handle() const { return m_cd; }
     void reset() const { iconv(m_cd, nullptr, nullptr, nullptr, nullptr); }
 
-private:
+  private:
     iconv_t m_cd;
 };
 

@@ -61,8 +61,7 @@ QString trimmedText(const QString& text)
     qsizetype b = 0;
     qsizetype e = text.size();
     auto blank = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
-               c == QLatin1Char('\n');
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
     };
     while (b < e && blank(text.at(b)))
         ++b;

@@ -10,14 +10,14 @@ QString textBetween(const QString& text, const QString& startMarker, const QStri
 
 // Replies split at "|" into fields counted from 1.
 class Fields {
-public:
+  public:
     explicit Fields(const QString& text, const QString& separator = QStringLiteral("|"));
     int count() const { return static_cast<int>(m_parts.size()); }
     // Field n (1-based); empty for a field the reply does not have.
     QString at(int n) const;
     const QStringList& all() const { return m_parts; }
 
-private:
+  private:
     QStringList m_parts;
 };
 

@@ -1,9 +1,9 @@
 #include "platform/base/ServiceCall.h"
 
-#include "platform/base/WindowThread.h"
 #include "core/text/Gbk.h"
 #include "net/HttpRequest.h"
 #include "net/WebFetch.h"
+#include "platform/base/WindowThread.h"
 
 namespace lanque::platform {
 

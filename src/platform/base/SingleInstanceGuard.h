@@ -6,7 +6,7 @@ namespace lanque::platform {
 // Claims a name for this user's session: a lock file in the runtime folder, held by an advisory
 // lock that the system releases when the process ends (so a crash leaves no stale claim).
 class SingleInstanceGuard {
-public:
+  public:
     SingleInstanceGuard() = default;
     ~SingleInstanceGuard();
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
@@ -18,7 +18,7 @@ public:
     bool held() const { return m_fd >= 0; }
     static QString lockFilePath(const QString& name);
 
-private:
+  private:
     int m_fd = -1;
 };
 

@@ -25,8 +25,7 @@ bool currentStopRequested();
 // worker was asked to stop while it waited.
 bool runBlockingOnWindowThread(QObject* context, std::function<void()> work);
 
-template <class T, class F>
-T onWindowThread(QObject* context, F work, T fallback = T{})
+template <class T, class F> T onWindowThread(QObject* context, F work, T fallback = T{})
 {
     auto result = std::make_shared<std::optional<T>>();
     const bool ran = runBlockingOnWindowThread(context, [result, work]() mutable { *result = work(); });

@@ -15,7 +15,7 @@ namespace lanque::platform {
 // thread keeps processing events until the routine has ended (it may be waiting for the window
 // thread).
 class Worker {
-public:
+  public:
     using Routine = std::function<void()>;
 
     Worker() = default;
@@ -37,7 +37,7 @@ public:
     // Requests the stop of every running worker of the process and waits for them (shutdown).
     static void stopAll();
 
-private:
+  private:
     Routine m_routine;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};

@@ -9,12 +9,12 @@ namespace lanque {
 // fetched from the web site each time the window opens.
 class ApiHelpWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ApiHelpWindow(QWidget* parent = nullptr);
     // Fetches the description and shows it (the window's creation step).
     void load();
 
-private:
+  private:
     QPlainTextEdit* m_text = nullptr;
 };
 

@@ -47,12 +47,12 @@ CataloguePage::CataloguePage(QWidget* parent) : QWidget(parent)
         platform::named(new QPushButton(QStringLiteral("刷新(R)"), this), QStringLiteral("按钮_项目列表_收短信_刷新"));
     m_refresh->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
     m_addProject = platform::named(new QPushButton(QStringLiteral("添加项目"), this), QStringLiteral("超级按钮1"));
-    m_favouritesBox =
-        platform::named(new QCheckBox(QStringLiteral("查看已收藏项目列表"), this), QStringLiteral("选择框_已收藏项目列表"));
+    m_favouritesBox = platform::named(new QCheckBox(QStringLiteral("查看已收藏项目列表"), this),
+                                      QStringLiteral("选择框_已收藏项目列表"));
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(platform::caption(this, QStringLiteral("透明标签_项目列表_收短信_搜索标签"),
-                                     QStringLiteral("搜索项目/ID:"), m_search));
+                                           QStringLiteral("搜索项目/ID:"), m_search));
     searchRow->addWidget(m_search);
     searchRow->addWidget(m_searchButton);
     searchRow->addWidget(m_refresh);
@@ -155,8 +155,7 @@ void CataloguePage::addFavourite()
     if (id.isEmpty())
         return;
     QPointer<CataloguePage> self(this);
-    const QString reply =
-        serverGet(this, calls::addFavourite(id));
+    const QString reply = serverGet(this, calls::addFavourite(id));
     if (!self)
         return;
     if (replySucceeded(reply))
@@ -176,8 +175,7 @@ void CataloguePage::removeFavourite()
     m_progress->raise();
     if (!animateProgress())
         return;
-    const QString reply =
-        serverGet(this, calls::removeFavourite(id));
+    const QString reply = serverGet(this, calls::removeFavourite(id));
     if (!self)
         return;
     // A refusal is not shown: the row simply stays.

@@ -3,9 +3,9 @@
 #include "NumberListView.h"
 #include "ServerGet.h"
 #include "TakePage.h"
+#include "core/Timing.h"
 #include "core/numbers/NumberRows.h"
 #include "core/service/ProjectItem.h"
-#include "core/Timing.h"
 #include "data/SmsText.h"
 #include "platform/Desktop.h"
 #include "platform/Notification.h"
@@ -47,7 +47,7 @@ void showArrivedSms(NumberListView* list, int row, const QString& number, const 
     list->setCell(row, numberColumn::Code, code);
     if (!list->window()->isActiveWindow())
         platform::showNotification(rowState::Arrived, code.isEmpty() ? number + QStringLiteral("：") + sms
-                                                               : number + QStringLiteral(" 验证码：") + code);
+                                                                     : number + QStringLiteral(" 验证码：") + code);
 }
 } // namespace
 

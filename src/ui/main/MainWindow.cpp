@@ -8,15 +8,15 @@
 #include "SmsRecordsPage.h"
 #include "SuperButtonBar.h"
 #include "TakePage.h"
-#include "ui/help/ApiHelpWindow.h"
+#include "core/Globals.h"
 #include "core/service/AccountSummary.h"
 #include "core/service/ContactLinks.h"
-#include "core/Globals.h"
 #include "core/service/ServiceCalls.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "platform/base/ServiceCall.h"
+#include "ui/help/ApiHelpWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -141,7 +141,8 @@ void MainWindow::connectSuperButtons()
             [this] { showPage(MainPage::PublicDocking, QStringLiteral("超级按钮_公开对接")); });
     onClick(QStringLiteral("超级按钮_开发者说明"), [this] { openApiHelp(); });
     // "超级按钮_启动服务1" (充值) opens the recharge window, connected where that window is built.
-    onClick(QStringLiteral("超级按钮_开发者说明1"), [] { platform::openClientUrl(contactLinks::site(app().siteHost)); });
+    onClick(QStringLiteral("超级按钮_开发者说明1"),
+            [] { platform::openClientUrl(contactLinks::site(app().siteHost)); });
     onClick(QStringLiteral("超级按钮_安全中心"),
             [this] { popupMenu::popUpBelow(m_securityMenu, superButton(QStringLiteral("超级按钮_安全中心"))); });
     onClick(QStringLiteral("超级按钮_启动服务7"), [this] { popUpContactMenu(); });
@@ -165,10 +166,13 @@ bool MainWindow::event(QEvent* event)
 
 void MainWindow::firstActivation()
 {
-    const std::initializer_list<void (MainWindow::*)()> steps{
-        &MainWindow::announceFirstActivation, &MainWindow::writeStatusBar, &MainWindow::fillServerChoosers,
-        &MainWindow::fillRegionLists,   &MainWindow::resetTakeLoop,  &MainWindow::focusReceiveButton,
-        &MainWindow::startWorkers};
+    const std::initializer_list<void (MainWindow::*)()> steps{&MainWindow::announceFirstActivation,
+                                                              &MainWindow::writeStatusBar,
+                                                              &MainWindow::fillServerChoosers,
+                                                              &MainWindow::fillRegionLists,
+                                                              &MainWindow::resetTakeLoop,
+                                                              &MainWindow::focusReceiveButton,
+                                                              &MainWindow::startWorkers};
     for (const auto step : steps)
         (this->*step)();
 }
@@ -212,12 +216,9 @@ void MainWindow::startWorkers()
     // The long-lived workers start first, in the order: code poller, send-result poller, account
     // refresher, region lookup; then the two favourites loaders, which end after one load.
     const std::initializer_list<std::function<void()>> starts{
-        [this] { m_take->startCodePoller(); },
-        [this] { m_send->startResultPoller(); },
-        [this] { m_accountRefresher->start(); },
-        [this] { m_take->startRegionLookup(); },
-        [this] { m_take->startFavouritesLoader(); },
-        [this] { m_send->startFavouritesLoader(); },
+        [this] { m_take->startCodePoller(); },       [this] { m_send->startResultPoller(); },
+        [this] { m_accountRefresher->start(); },     [this] { m_take->startRegionLookup(); },
+        [this] { m_take->startFavouritesLoader(); }, [this] { m_send->startFavouritesLoader(); },
     };
     for (const auto& start : starts)
         start();
@@ -239,7 +240,7 @@ bool MainWindow::accountRefresherRunning() const
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (platform::messageBox(this, QStringLiteral("退出用户端"), {}, platform::MessageIcon::Question,
-                       platform::MessageButtons::OkCancel) != platform::MessageAnswer::Ok) {
+                             platform::MessageButtons::OkCancel) != platform::MessageAnswer::Ok) {
         event->ignore();
         return;
     }

@@ -1,8 +1,8 @@
 #include "NumberListView.h"
 
-#include "core/text/DateTimeText.h"
-#include "core/numbers/NumberRows.h"
 #include "core/Timing.h"
+#include "core/numbers/NumberRows.h"
+#include "core/text/DateTimeText.h"
 #include "platform/Controls.h"
 
 #include <QLabel>

@@ -7,10 +7,10 @@
 #include "ServerGet.h"
 #include "TakePage.h"
 #include "WindowLock.h"
-#include "core/text/DateTimeText.h"
+#include "core/Timing.h"
 #include "core/numbers/NumberRows.h"
 #include "core/service/ProjectItem.h"
-#include "core/Timing.h"
+#include "core/text/DateTimeText.h"
 #include "platform/Desktop.h"
 
 #include <QAction>
@@ -86,8 +86,7 @@ void NumberRowMenu::reuseNumber()
     const QPersistentModelIndex key = m_list->rowKey(row);
     QPointer<TakePage> self(m_page);
     windowLock::disable(m_page);
-    const QString replyText =
-        serverGet(m_page, calls::reuse(projectItem::id(projectItem), number));
+    const QString replyText = serverGet(m_page, calls::reuse(projectItem::id(projectItem), number));
     if (!self)
         return;
     const TakeReply reply = parseTakeReply(replyText);

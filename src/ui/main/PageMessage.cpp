@@ -6,14 +6,16 @@
 
 namespace lanque {
 
-platform::MessageAnswer pageMessage(QWidget* page, const QString& text, const QString& title, platform::MessageIcon icon,
-                              platform::MessageButtons buttons)
+platform::MessageAnswer pageMessage(QWidget* page, const QString& text, const QString& title,
+                                    platform::MessageIcon icon, platform::MessageButtons buttons)
 {
-    const platform::MessageAnswer noAnswer = buttons == platform::MessageButtons::Ok      ? platform::MessageAnswer::Ok
-                                       : buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::No
-                                                                              : platform::MessageAnswer::Cancel;
+    const platform::MessageAnswer noAnswer = buttons == platform::MessageButtons::Ok ? platform::MessageAnswer::Ok
+                                             : buttons == platform::MessageButtons::YesNo
+                                                 ? platform::MessageAnswer::No
+                                                 : platform::MessageAnswer::Cancel;
     return platform::onWindowThread<platform::MessageAnswer>(
-        page, [page, text, title, icon, buttons] { return platform::messageBox(page->window(), text, title, icon, buttons); },
+        page,
+        [page, text, title, icon, buttons] { return platform::messageBox(page->window(), text, title, icon, buttons); },
         noAnswer);
 }
 

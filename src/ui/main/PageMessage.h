@@ -9,7 +9,7 @@ namespace lanque {
 // box is shown only while the page exists (its window is the box's parent then); a worker that is
 // stopping, or whose page has gone, gets the box's "no" answer without a box.
 platform::MessageAnswer pageMessage(QWidget* page, const QString& text, const QString& title = {},
-                              platform::MessageIcon icon = platform::MessageIcon::Question,
-                              platform::MessageButtons buttons = platform::MessageButtons::Ok);
+                                    platform::MessageIcon icon = platform::MessageIcon::Question,
+                                    platform::MessageButtons buttons = platform::MessageButtons::Ok);
 
 } // namespace lanque

@@ -49,7 +49,8 @@ SendNumberControls SendNumberControls::build(QWidget* area)
     c.blacklist = button(area, QStringLiteral("按钮_发短信_全部加黑"), QStringLiteral("号码加黑"));
     c.release = button(area, QStringLiteral("按钮_发短信_全部释放"), QStringLiteral("释放号码"));
     auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(platform::caption(area, QStringLiteral("透明标签25"), QStringLiteral("指定号码："), c.designated));
+    numberRow->addWidget(
+        platform::caption(area, QStringLiteral("透明标签25"), QStringLiteral("指定号码："), c.designated));
     numberRow->addWidget(c.designated);
     numberRow->addWidget(c.designatedTake);
     numberRow->addSpacing(16);

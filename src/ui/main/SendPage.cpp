@@ -5,12 +5,12 @@
 #include "SendResultPoller.h"
 #include "ServerGet.h"
 #include "WindowLock.h"
-#include "core/text/DateTimeText.h"
+#include "core/Timing.h"
 #include "core/numbers/NumberRows.h"
 #include "core/numbers/OptionLists.h"
 #include "core/numbers/SendRules.h"
+#include "core/text/DateTimeText.h"
 #include "core/text/Text.h"
-#include "core/Timing.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
@@ -77,7 +77,8 @@ void SendPage::buildProjectRows(QVBoxLayout* page)
     m_searchButton = platform::named(new QPushButton(QStringLiteral("搜索"), this), QStringLiteral("按钮4"));
     m_refresh = platform::named(new QPushButton(QStringLiteral("刷新"), this), QStringLiteral("按钮_发短信刷新"));
     auto* projectRow = new QHBoxLayout;
-    projectRow->addWidget(platform::caption(this, QStringLiteral("透明标签21"), QStringLiteral("收藏项目："), m_projects));
+    projectRow->addWidget(
+        platform::caption(this, QStringLiteral("透明标签21"), QStringLiteral("收藏项目："), m_projects));
     projectRow->addWidget(m_projects);
     projectRow->addWidget(m_search);
     projectRow->addWidget(m_searchButton);
@@ -180,8 +181,7 @@ void SendPage::loadSendToNumbers()
         std::nullopt);
     if (!id || id->isEmpty())
         return;
-    const QString reply =
-        serverGet(this, calls::sendToNumbers(*id));
+    const QString reply = serverGet(this, calls::sendToNumbers(*id));
     if (onWindowThread && !self)
         return;
     const QStringList numbers = sendToNumbers(reply);
@@ -293,8 +293,7 @@ void SendPage::takeDesignatedNumber()
     const QString item = m_projects->currentText();
     const QString designated = m_held.designated->text();
     if (projectItem::isChosen(item) && !designated.isEmpty()) {
-        const QString reply =
-            serverGet(this, calls::designatedTake(projectItem::id(item), designated));
+        const QString reply = serverGet(this, calls::designatedTake(projectItem::id(item), designated));
         if (!self)
             return;
         handleTakeReply(reply, refusalText(reply));
@@ -338,8 +337,8 @@ void SendPage::endNumber(EndCall endCall, const QString& question)
     if (!projectItem::isChosen(item) || number.isEmpty())
         return;
     QPointer<SendPage> self(this);
-    if (platform::messageBox(window(), question, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo) !=
-            platform::MessageAnswer::Yes ||
+    if (platform::messageBox(window(), question, {}, platform::MessageIcon::Question,
+                             platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes ||
         !self)
         return;
     windowLock::disable(this);

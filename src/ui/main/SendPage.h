@@ -1,6 +1,6 @@
 #pragma once
-#include "SendNumberControls.h"
 #include "ClearNumberList.h"
+#include "SendNumberControls.h"
 #include "core/numbers/TakeOptions.h"
 #include "platform/base/Worker.h"
 

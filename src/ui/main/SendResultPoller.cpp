@@ -2,8 +2,8 @@
 
 #include "SendPage.h"
 #include "ServerGet.h"
-#include "core/numbers/SendRules.h"
 #include "core/Timing.h"
+#include "core/numbers/SendRules.h"
 #include "platform/base/WindowThread.h"
 
 #include <optional>
@@ -39,7 +39,8 @@ void SendResultPoller::pass()
     case SendPollStep::GiveUp: {
         SendPollOutcome stopped;
         stopped.status = sendStatus::Stopped;
-        platform::postToWindowThread(page, [page, generation, stopped] { page->applyPollOutcome(generation, stopped); });
+        platform::postToWindowThread(page,
+                                     [page, generation, stopped] { page->applyPollOutcome(generation, stopped); });
         return;
     }
     case SendPollStep::Poll:

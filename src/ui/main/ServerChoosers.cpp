@@ -33,8 +33,10 @@ ServerChoosers::ServerChoosers(QWidget* parent) : QWidget(parent)
     m_number = platform::named(new QComboBox(this), QStringLiteral("组合框1"));
     m_code = platform::named(new QComboBox(this), QStringLiteral("组合框2"));
     auto* layout = new QFormLayout(this);
-    layout->addRow(platform::caption(this, QStringLiteral("透明标签3"), QStringLiteral("取号服务器："), m_number), m_number);
-    layout->addRow(platform::caption(this, QStringLiteral("透明标签5"), QStringLiteral("取码服务器："), m_code), m_code);
+    layout->addRow(platform::caption(this, QStringLiteral("透明标签3"), QStringLiteral("取号服务器："), m_number),
+                   m_number);
+    layout->addRow(platform::caption(this, QStringLiteral("透明标签5"), QStringLiteral("取码服务器："), m_code),
+                   m_code);
     connectChooser(m_number, &ServerTable::numberServer);
     connectChooser(m_code, &ServerTable::codeServer);
     hide();

@@ -32,7 +32,8 @@ void TakeControls::buildProjectRow(QHBoxLayout* row)
 {
     m_designated = platform::named(new QLineEdit(m_page), QStringLiteral("编辑框_取号_指定"));
     m_designated->setMinimumWidth(106);
-    m_designatedTake = platform::named(new QPushButton(QStringLiteral("指定取号"), m_page), QStringLiteral("按钮_取号_指定"));
+    m_designatedTake =
+        platform::named(new QPushButton(QStringLiteral("指定取号"), m_page), QStringLiteral("按钮_取号_指定"));
     m_blacklistAll =
         platform::named(new QPushButton(QStringLiteral("号码加黑"), m_page), QStringLiteral("按钮_取号_全部加黑"));
     // At the right end, above the take and release buttons.
@@ -55,21 +56,26 @@ void TakeControls::buildOptionsRow(QHBoxLayout* row, QComboBox* region)
     m_filter->setToolTip(m_filter->placeholder());
     m_count = platform::named(new QLineEdit(QStringLiteral("1"), m_page), QStringLiteral("编辑框_取号_获取数量"));
     m_count->setMaximumWidth(40);
-    m_loop = platform::named(new QCheckBox(QStringLiteral("不过滤已做号码"), m_page), QStringLiteral("选择框_取号_不过滤"));
-    m_take = platform::named(new QPushButton(QStringLiteral("获取手机号"), m_page), QStringLiteral("按钮_取号_获取号码"));
-    m_releaseAll = platform::named(new QPushButton(QStringLiteral("释放号码"), m_page), QStringLiteral("按钮_取号全部释放"));
+    m_loop =
+        platform::named(new QCheckBox(QStringLiteral("不过滤已做号码"), m_page), QStringLiteral("选择框_取号_不过滤"));
+    m_take =
+        platform::named(new QPushButton(QStringLiteral("获取手机号"), m_page), QStringLiteral("按钮_取号_获取号码"));
+    m_releaseAll =
+        platform::named(new QPushButton(QStringLiteral("释放号码"), m_page), QStringLiteral("按钮_取号全部释放"));
 
     // The region chooser and its caption stand first in the row.
     row->insertWidget(
         0, platform::caption(m_page, QStringLiteral("透明标签_取号_运营商"), QStringLiteral("运营商："), m_operators));
     row->insertWidget(1, m_operators);
     int at = row->indexOf(region) + 1;
-    row->insertWidget(at++,
-                      platform::caption(m_page, QStringLiteral("透明标签_取号_卡型"), QStringLiteral("卡型："), m_cards));
+    row->insertWidget(
+        at++, platform::caption(m_page, QStringLiteral("透明标签_取号_卡型"), QStringLiteral("卡型："), m_cards));
     row->insertWidget(at++, m_cards);
-    row->insertWidget(at++, platform::caption(m_page, QStringLiteral("透明标签1"), QStringLiteral("排除号段"), m_filter));
+    row->insertWidget(at++,
+                      platform::caption(m_page, QStringLiteral("透明标签1"), QStringLiteral("排除号段"), m_filter));
     row->insertWidget(at++, m_filter);
-    row->insertWidget(at++, platform::caption(m_page, QStringLiteral("透明标签19"), QStringLiteral("取号数量"), m_count));
+    row->insertWidget(at++,
+                      platform::caption(m_page, QStringLiteral("透明标签19"), QStringLiteral("取号数量"), m_count));
     row->insertWidget(at++, m_count);
     row->addWidget(m_take);
     row->addWidget(m_releaseAll);
@@ -105,7 +111,7 @@ void TakeControls::capCount()
         return;
     m_count->setText(QString::number(maxTypedCount));
     platform::messageBox(m_page->window(), QStringLiteral("单次取号最多5个！"), QStringLiteral("提示"),
-                   platform::MessageIcon::Error);
+                         platform::MessageIcon::Error);
 }
 
 } // namespace lanque

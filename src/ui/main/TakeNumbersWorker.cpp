@@ -59,8 +59,7 @@ void TakeNumbersWorker::takeNumbers()
         return;
     const QString projectId = options->projectId();
     for (int taken = 0; taken < options->count && !platform::currentStopRequested(); ++taken) {
-        const QString replyText =
-            serverGet(page, calls::take(*options));
+        const QString replyText = serverGet(page, calls::take(*options));
         const TakeReply reply = parseTakeReply(replyText);
         if (reply.taken) {
             platform::postToWindowThread(

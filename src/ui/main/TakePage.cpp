@@ -58,8 +58,8 @@ void TakePage::buildChannelRow(QVBoxLayout* page)
     m_channels->addItems(channelChoice::channelItems());
     m_channels->setCurrentIndex(0);
     auto* row = new QHBoxLayout;
-    row->addWidget(
-        platform::caption(this, QStringLiteral("透明标签2"), QStringLiteral("短信通道【更多号码切换其他通道】"), m_channels));
+    row->addWidget(platform::caption(this, QStringLiteral("透明标签2"),
+                                     QStringLiteral("短信通道【更多号码切换其他通道】"), m_channels));
     row->addWidget(m_channels);
     row->addWidget(platform::named(
         new QLabel(QStringLiteral("温馨提示:每个短信通道的号码都不同,选择短信通道点击切换即可更换短信通道;"), this),
@@ -84,7 +84,8 @@ void TakePage::buildProjectRow()
     m_search->setPlaceholderText(QStringLiteral("ID/关键字"));
     m_search->setAccessibleName(QStringLiteral("项目ID或关键字"));
     m_searchButton = platform::named(new QPushButton(QStringLiteral("搜索项目"), this), QStringLiteral("按钮"));
-    m_projectRow->addWidget(platform::caption(this, QStringLiteral("透明标签15"), QStringLiteral("收藏项目"), m_projects));
+    m_projectRow->addWidget(
+        platform::caption(this, QStringLiteral("透明标签15"), QStringLiteral("收藏项目"), m_projects));
     m_projectRow->addWidget(m_projects);
     m_projectRow->addWidget(m_refresh);
     m_projectRow->addWidget(m_search);

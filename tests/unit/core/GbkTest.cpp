@@ -18,7 +18,9 @@ TEST(Gbk, DecodingNeverFails)
         QString text;
     } cases[] = {
         {QByteArray(), QString()},
-        {QByteArray("ab\xFF" "cd"), QStringLiteral("ab\uFFFDcd")},     // 0xFF is never a GBK lead byte
+        {QByteArray("ab\xFF"
+                    "cd"),
+         QStringLiteral("ab\uFFFDcd")},                                // 0xFF is never a GBK lead byte
         {QByteArray("ok\xD3"), QStringLiteral("ok\uFFFD")},            // lead byte cut off at the end
         {QByteArray("\x80\xFF\xD3\xC3"), QStringLiteral("€\uFFFD用")}, // CP936 maps 0x80 to €
         {QByteArray("a\0b", 3), QStringLiteral("a") + QChar(0) + QStringLiteral("b")},

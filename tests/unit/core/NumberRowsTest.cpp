@@ -1,5 +1,5 @@
-#include "core/text/DateTimeText.h"
 #include "core/numbers/NumberRows.h"
+#include "core/text/DateTimeText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/Globals.h"
 #include "core/service/RequestUrl.h"
+#include "core/Globals.h"
 
 #include <gtest/gtest.h>
 

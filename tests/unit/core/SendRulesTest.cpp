@@ -1,7 +1,7 @@
 #include "core/numbers/SendRules.h"
-#include "core/text/DateTimeText.h"
 #include "core/numbers/OptionLists.h"
 #include "core/service/ProjectItem.h"
+#include "core/text/DateTimeText.h"
 
 #include <gtest/gtest.h>
 

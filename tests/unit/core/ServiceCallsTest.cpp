@@ -1,6 +1,6 @@
+#include "core/service/ServiceCalls.h"
 #include "core/numbers/TakeOptions.h"
 #include "core/service/AnnouncedVersion.h"
-#include "core/service/ServiceCalls.h"
 #include "core/service/SignIn.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,8 @@ TEST(ServiceCalls, EachCallGoesToItsServerPathAndKeysInOrder)
                             "&problem=%E5%AE%A0%E7%89%A9&Answer=%E7%8C%AB&type=1")},
         {"channel notice", calls::mainChannelNotice(), QStringLiteral("http://h:82/xm_td1/")},
         {"account", calls::accountRefresh(), QStringLiteral("http://h:8201/yh_gx/") + signedIn},
-        {"catalogue", calls::catalogue(), QStringLiteral("http://h:83/liebiao_xm/") + signedIn + QStringLiteral("&lx=0&ss=")},
+        {"catalogue", calls::catalogue(),
+         QStringLiteral("http://h:83/liebiao_xm/") + signedIn + QStringLiteral("&lx=0&ss=")},
         {"search", calls::projectSearch(QStringLiteral("微 信")),
          QStringLiteral("http://h:83/liebiao_xm/") + signedIn + QStringLiteral("&lx=1&ss=%E5%BE%AE%20%E4%BF%A1")},
         {"favourites", calls::favourites(ProjectListKind::Take), QStringLiteral("http://h:83/xiangmu_ysc/") + signedIn},
@@ -84,14 +85,17 @@ TEST(ServiceCalls, EachCallGoesToItsServerPathAndKeysInOrder)
          QStringLiteral("http://h:8001/yh_qh/") + signedIn + QStringLiteral("&id=1001&phone=13800001111")},
         {"re-use", calls::reuse(QStringLiteral("1001"), QStringLiteral("13800001111")),
          QStringLiteral("http://h:8001/yh_qh/") + signedIn + QStringLiteral("&id=1001&phone=13800001111")},
-        {"code poll", calls::codePoll(QStringLiteral("77")), QStringLiteral("http://h:8101/yh_qm/") + signedIn + QStringLiteral("&order=77")},
+        {"code poll", calls::codePoll(QStringLiteral("77")),
+         QStringLiteral("http://h:8101/yh_qm/") + signedIn + QStringLiteral("&order=77")},
         {"send-result poll", calls::sendResultPoll(QStringLiteral("78")),
          QStringLiteral("http://h:8101/yh_qm/") + signedIn + QStringLiteral("&order=78")},
         {"release", calls::release(QStringLiteral("1001"), QStringLiteral("13800001111")),
          QStringLiteral("http://h:107/yh_sf/") + signedIn + QStringLiteral("&id=1001&phone=13800001111")},
         {"blacklist", calls::blacklist(QStringLiteral("1001"), QStringLiteral("13800001111")),
          QStringLiteral("http://h:107/yh_lh/") + signedIn + QStringLiteral("&id=1001&phone=13800001111")},
-        {"send", calls::send(QStringLiteral("2001"), QStringLiteral("10690000"), QStringLiteral("13800001111"), QStringLiteral("DL 123")),
+        {"send",
+         calls::send(QStringLiteral("2001"), QStringLiteral("10690000"), QStringLiteral("13800001111"),
+                     QStringLiteral("DL 123")),
          QStringLiteral("http://h:1780/fdx_tj/") + signedIn +
              QStringLiteral("&id=2001&send=10690000&phone=13800001111&content=DL%20123")},
     };

@@ -1,5 +1,5 @@
-#include "core/service/PortPicker.h"
 #include "core/text/Text.h"
+#include "core/service/PortPicker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "data/RecordStore.h"
-#include "core/text/Gbk.h"
 #include "core/Timing.h"
+#include "core/text/Gbk.h"
 #include "data/FieldBytes.h"
 #include "data/RecordChain.h"
 #include "data/StoreFolder.h"
@@ -30,7 +30,7 @@ QByteArray fileBytes(const QString& path)
 }
 
 class RecordStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_base.isValid());

@@ -1,8 +1,8 @@
-#include "RecordingServer.h"
-#include "core/text/Gbk.h"
-#include "core/service/RequestUrl.h"
-#include "net/CookieStore.h"
 #include "net/HttpRequest.h"
+#include "RecordingServer.h"
+#include "core/service/RequestUrl.h"
+#include "core/text/Gbk.h"
+#include "net/CookieStore.h"
 #include "net/UrlParts.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ HttpRequest clientRequest(const QString& url)
 }
 
 class HttpRequestTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         auto& s = server.server();
@@ -61,9 +61,11 @@ protected:
         s.Get("/utf8", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("用户", "text/plain; charset=utf-8");
         });
-        s.Get("/bad", [](const httplib::Request&, httplib::Response& res) { res.set_content("\xff\xfe", "text/plain"); });
+        s.Get("/bad",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("\xff\xfe", "text/plain"); });
         s.Get(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.set_content("any", "text/plain"); });
-        s.Post(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.set_content("posted", "text/plain"); });
+        s.Post(R"(/.*)",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("posted", "text/plain"); });
     }
 
     RecordingServer server;
@@ -265,7 +267,8 @@ TEST(SplitUrl, SchemeHostPortPath)
         int port;
         QString path;
     } cases[] = {
-        {QStringLiteral("http://h:8080/a/b"), QStringLiteral("http://"), QStringLiteral("h"), 8080, QStringLiteral("/a/b")},
+        {QStringLiteral("http://h:8080/a/b"), QStringLiteral("http://"), QStringLiteral("h"), 8080,
+         QStringLiteral("/a/b")},
         {QStringLiteral("HTTPS://h"), QStringLiteral("https://"), QStringLiteral("h"), 443, QStringLiteral("/")},
         {QStringLiteral("h:5/x"), QStringLiteral("http://"), QStringLiteral("h"), 80, QStringLiteral("/x")},
         {QStringLiteral("http://h/x:1"), QStringLiteral("http://"), QStringLiteral("h"), 80, QStringLiteral("/x:1")},

@@ -1,5 +1,5 @@
-#include "RecordingServer.h"
 #include "net/WebFetch.h"
+#include "RecordingServer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using lanque::test::RecordingServer;
 namespace {
 
 class WebFetchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         auto answer = [](const httplib::Request&, httplib::Response& res) {

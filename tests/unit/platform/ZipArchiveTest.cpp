@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-using lanque::service::ZipBuilder;
 using lanque::platform::ZipArchive;
+using lanque::service::ZipBuilder;
 
 namespace {
 
