@@ -2,6 +2,8 @@
 
 #include "Money.h"
 
+#include <lanque/BuildConfig.h>
+
 namespace lanque::service {
 namespace {
 
@@ -86,7 +88,7 @@ void DemoData::seedCatalogue(ServiceData& data)
 
 void DemoData::seedTexts(SiteContent& site)
 {
-    site.announcedVersion = QStringLiteral("4.10");
+    site.announcedVersion = QString::fromLatin1(buildconfig::clientVersion);
     site.mainNotice = QStringLiteral("通道1公告：欢迎使用岚雀接码！取号后3分钟内未收到短信将自动停止，"
                                      "请及时释放不用的号码，短信到达后才扣费。");
     site.signInNotice = QStringLiteral("欢迎使用岚雀接码！</br>新用户请先充值再取号，短信到达后才扣费。"

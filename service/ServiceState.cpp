@@ -1,8 +1,10 @@
 #include "ServiceState.h"
 
 #include "Money.h"
+
 #include "OrderBook.h"
 #include "ZipBuilder.h"
+#include <lanque/BuildConfig.h>
 
 #include <algorithm>
 
@@ -12,7 +14,11 @@ ServiceState::ServiceState()
 {
     // A small package that installs nothing harmful, so "/xjkhd.zip" answers from the start.
     m_data.site.updatePackage =
-        ZipBuilder().add("README.txt", QStringLiteral("岚雀接码用户端 4.10\n").toUtf8()).build();
+        ZipBuilder()
+            .add("README.txt", (QStringLiteral("岚雀接码用户端 ") + QString::fromLatin1(buildconfig::clientVersion) +
+                                QStringLiteral("\n"))
+                                   .toUtf8())
+            .build();
     m_data.site.updateSignature = m_signer.sign(m_data.site.updatePackage);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <lanque/BuildConfig.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,7 +12,7 @@ struct SiteContent {
     // "/xjkhd.txt": when `announcementBytes` is set it is served as it stands (a test can serve a
     // file without "版本号" or with a trailing line break); otherwise the file announces
     // `announcedVersion`.
-    QString announcedVersion = QStringLiteral("4.10");
+    QString announcedVersion = QString::fromLatin1(buildconfig::clientVersion);
     QByteArray announcementBytes;
     QByteArray updatePackage;   // "/xjkhd.zip"
     QByteArray updateSignature; // "/xjkhd.zip.sig": raw 64-byte Ed25519 signature of the package

@@ -107,7 +107,7 @@ EndpointReply mainNotice(const ServiceRequest&, ServiceState& state)
 
 EndpointReply accountRefresh(const ServiceRequest& request, ServiceState& state)
 {
-    return EndpointReply::text(state.locked([&](const ServiceData& data) {
+    return EndpointReply::text(state.locked([&](const ServiceData& data) -> QString {
         const Account& a = data.accounts.at(request.userName());
         return formatCents(a.balanceCents) + QLatin1Char('|') + formatCents(a.withdrawableCents);
     }));

@@ -1,4 +1,6 @@
 #pragma once
+#include <lanque/BuildConfig.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,7 @@ namespace lanque {
 
 // Application values, set once while the sign-in window is created.
 struct App {
-    QString clientVersion = QStringLiteral("4.10");
+    QString clientVersion = QString::fromLatin1(buildconfig::clientVersion);
     QString exeFileName;   // the program's own file name, without directory
     QString programFolder; // the folder the program runs from (where an update unpacks)
     QString storeFolder;   // base folder of the record store (the XDG data folder here)

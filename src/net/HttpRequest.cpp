@@ -481,7 +481,7 @@ QString HttpRequest::location(bool makeAbsolute) const
     if (!value.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) &&
         !value.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
         const qsizetype slash = m_url.lastIndexOf(QLatin1Char('/'));
-        return slash < 0 ? m_url + QLatin1Char('/') + value : m_url.left(slash + 1) + value;
+        return slash < 0 ? QString(m_url + QLatin1Char('/') + value) : QString(m_url.left(slash + 1) + value);
     }
     return value;
 }

@@ -353,7 +353,7 @@ void PlatformRequest::runTransfer()
         expectGiven = expectGiven || name.compare("Expect", Qt::CaseInsensitive) == 0;
         contentTypeGiven = contentTypeGiven || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
         // libcurl drops "Name:" with nothing after it; "Name;" sends the header empty.
-        const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
+        const QByteArray line = value.isEmpty() ? QByteArray(name + ';') : QByteArray(name + ": " + value);
         headerList = curl_slist_append(headerList, line.constData());
     }
     if (!expectGiven)

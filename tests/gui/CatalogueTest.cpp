@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 using namespace lanque;
 using namespace lanque::test;
 
@@ -114,14 +116,14 @@ class CatalogueTest : public QObject {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<Rows>("expected");
         QTest::newRow("six fields and four") << "1001#c-某网站#c-0.50#c-1#c-短信#c-0#c+1002#c-某平台#c-0.6#c-9"
-                                             << Rows{{"1001", "某网站", "0.50", "收短信", ""}};
+                                             << Rows{{u"1001"_s, u"某网站"_s, u"0.50"_s, u"收短信"_s, u""_s}};
         QTest::newRow("kinds and favourites")
             << "1001#c-a#c-1#c-1#c-短信#c-1#c+2001#c-b#c-2#c-1#c-发短信#c-0#c+3001#c-c#c-3#c-1#c-语音#c-1"
-            << Rows{{"1001", "a", "1", "收短信", "√"},
-                    {"2001", "b", "2", "发短信", ""},
-                    {"3001", "c", "3", "发短信", "√"}};
+            << Rows{{u"1001"_s, u"a"_s, u"1"_s, u"收短信"_s, u"√"_s},
+                    {u"2001"_s, u"b"_s, u"2"_s, u"发短信"_s, u""_s},
+                    {u"3001"_s, u"c"_s, u"3"_s, u"发短信"_s, u"√"_s}};
         QTest::newRow("inner spaces") << "1003#c-云朵 网盘#c-0.80#c-925#c-短信#c-0"
-                                      << Rows{{"1003", "云朵网盘", "0.80", "收短信", ""}};
+                                      << Rows{{u"1003"_s, u"云朵网盘"_s, u"0.80"_s, u"收短信"_s, u""_s}};
         QTest::newRow("a message of the service") << "用户名或密码错误" << Rows{};
     }
 
@@ -177,7 +179,7 @@ class CatalogueTest : public QObject {
         typeText(findControl<QLineEdit>(window, QStringLiteral("编辑框_项目列表_收短信_搜索项目")),
                  QStringLiteral("网盘"));
         click("按钮_项目列表_收短信_搜索");
-        QCOMPARE(rows(catalogue()), (Rows{{"1003", "云朵网盘", "0.80", "收短信", ""}}));
+        QCOMPARE(rows(catalogue()), (Rows{{u"1003"_s, u"云朵网盘"_s, u"0.80"_s, u"收短信"_s, u""_s}}));
     }
 
     void takePageSearch_data()
@@ -190,10 +192,10 @@ class CatalogueTest : public QObject {
         QTest::newRow("only sending projects found")
             << "2001" << QString() << QStringList{projectItem::noProjectFound} << "2001";
         QTest::newRow("spaces removed before sending")
-            << " 10 01 " << QString() << QStringList{"[1001]某网站 - {价格}：0.50"} << "1001";
+            << u" 10 01 "_s << QString() << QStringList{u"[1001]某网站 - {价格}：0.50"_s} << u"1001"_s;
         QTest::newRow("project 1234") << "1234"
                                       << "1234#c-某网站#c-0.5#c-1#c-短信#c-0"
-                                      << QStringList{"[1234]某网站 - {价格}：0.5"} << "1234";
+                                      << QStringList{u"[1234]某网站 - {价格}：0.5"_s} << u"1234"_s;
     }
 
     void takePageSearch()
@@ -235,9 +237,10 @@ class CatalogueTest : public QObject {
         service().clearRequests();
         findControl<QLineEdit>(window, QStringLiteral("编辑框3"))->setText(QStringLiteral("2001"));
         click("按钮4");
-        QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{"[2001]山海银行解绑 - {价格}：1.00 - (发短信)"});
+        QCOMPARE(items(combo("组合框_发短信_项目列表")),
+                 QStringList{u"[2001]山海银行解绑 - {价格}：1.00 - (发短信)"_s});
         QComboBox* sendTo = combo("组合框_发送号码");
-        QCOMPARE(items(sendTo), (QStringList{"10690000123", "10690000456"}));
+        QCOMPARE(items(sendTo), (QStringList{u"10690000123"_s, u"10690000456"_s}));
         QCOMPARE(sendTo->currentIndex(), 0);
         QCOMPARE(service().requestsTo("/xiangmu__hmcx/").front().value(QStringLiteral("id")), QStringLiteral("2001"));
         QVERIFY(window->isEnabled());
@@ -254,28 +257,28 @@ class CatalogueTest : public QObject {
 
     void favouritesFillTheProjectListsLastFirst()
     {
-        setFavourites({"1001", "2001", "1003", "2004"});
+        setFavourites({u"1001"_s, u"2001"_s, u"1003"_s, u"2004"_s});
         window = openActivatedMainWindow();
         QVERIFY(window);
         QComboBox* take = combo("组合框_取号_项目列表");
-        QCOMPARE(items(take), (QStringList{"[1003]云朵网盘 - {价格}：0.80", "[1001]某网站 - {价格}：0.50"}));
+        QCOMPARE(items(take), (QStringList{u"[1003]云朵网盘 - {价格}：0.80"_s, u"[1001]某网站 - {价格}：0.50"_s}));
         QCOMPARE(take->currentIndex(), 0);
         QComboBox* send = combo("组合框_发短信_项目列表");
-        QCOMPARE(items(send), (QStringList{"[2004]云帆会员注销 - {价格}：0.60 - (发短信)",
-                                           "[2001]山海银行解绑 - {价格}：1.00 - (发短信)"}));
-        QCOMPARE(items(combo("组合框_发送号码")), (QStringList{"10690000111", "10690000222", "10690000333"}));
+        QCOMPARE(items(send), (QStringList{u"[2004]云帆会员注销 - {价格}：0.60 - (发短信)"_s,
+                                           u"[2001]山海银行解绑 - {价格}：1.00 - (发短信)"_s}));
+        QCOMPARE(items(combo("组合框_发送号码")), (QStringList{u"10690000111"_s, u"10690000222"_s, u"10690000333"_s}));
         const auto loads = service().requestsTo("/xiangmu_ysc/");
         QCOMPARE(loads.size(), size_t(2));
         QStringList keys{loads[0].keysText(), loads[1].keysText()};
         keys.sort();
-        QCOMPARE(keys,
-                 (QStringList{"username=demo2026&password=lanque2026", "username=demo2026&password=lanque2026&l=1"}));
+        QCOMPARE(keys, (QStringList{u"username=demo2026&password=lanque2026"_s,
+                                    u"username=demo2026&password=lanque2026&l=1"_s}));
 
         // "刷新" loads them again.
-        setFavourites({"1002"});
+        setFavourites({u"1002"_s});
         click("按钮_取号刷新");
         QVERIFY(waitUntilIdle(window));
-        QTRY_COMPARE(items(take), QStringList{"[1002]某平台 - {价格}：0.60"});
+        QTRY_COMPARE(items(take), QStringList{u"[1002]某平台 - {价格}：0.60"_s});
     }
 
     void noFavouritesLeaveThePlaceholders()
@@ -316,7 +319,7 @@ class CatalogueTest : public QObject {
         rightClickRow(rowOf(QStringLiteral("1005")));
         QCOMPARE(shown, QStringLiteral("短信收藏项目"));
         QCOMPARE(catalogue()->cell(rowOf(QStringLiteral("1005")), 4), QStringLiteral("√"));
-        QCOMPARE(service().state().favourites(service::DemoData::demoUser), QStringList{"1005"});
+        QCOMPARE(service().state().favourites(service::DemoData::demoUser), QStringList{u"1005"_s});
         // The project lists change only on their next load.
         QCOMPARE(int(service().requestsTo("/xiangmu_ysc/").size()), loadsBefore);
         QCOMPARE(items(combo("组合框_取号_项目列表")), QStringList{projectItem::noReceivingFavourites});
@@ -328,7 +331,7 @@ class CatalogueTest : public QObject {
 
         // The favourites view offers "取消收藏(A)", which takes the row away.
         QTest::mouseClick(findControl<QCheckBox>(window, QStringLiteral("选择框_已收藏项目列表")), Qt::LeftButton);
-        QCOMPARE(rows(catalogue()), (Rows{{"1005", "小鹿外卖", "0.40", "收短信", "√"}}));
+        QCOMPARE(rows(catalogue()), (Rows{{u"1005"_s, u"小鹿外卖"_s, u"0.40"_s, u"收短信"_s, u"√"_s}}));
         shown.clear();
         whenPopup(QStringLiteral("取消收藏(A)"), &shown);
         rightClickRow(0);

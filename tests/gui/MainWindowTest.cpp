@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 using namespace lanque;
 using namespace lanque::test;
 
@@ -135,9 +137,9 @@ class MainWindowTest : public QObject {
         QTest::addColumn<QStringList>("ports"); // base ports; the service adds its offset
         QTest::addColumn<int>("currentPort");
         QTest::addColumn<int>("selected");
-        QTest::newRow("second of two") << QStringList{"8001", "8002"} << 8002 << 1;
-        QTest::newRow("first of two") << QStringList{"8001", "8002"} << 8001 << 0;
-        QTest::newRow("current not listed") << QStringList{"8001"} << 8002 << -1;
+        QTest::newRow("second of two") << QStringList{u"8001"_s, u"8002"_s} << 8002 << 1;
+        QTest::newRow("first of two") << QStringList{u"8001"_s, u"8002"_s} << 8001 << 0;
+        QTest::newRow("current not listed") << QStringList{u"8001"_s} << 8002 << -1;
         QTest::newRow("no ports") << QStringList{QString()} << 8001 << -1;
     }
 

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace lanque;
 using namespace lanque::test;
 
@@ -93,7 +95,7 @@ class TakePageTest : public QObject {
         service().clearRequests();
         return true;
     }
-    void addRow(const QString& order, const QString& number) { list()->addTakenRow(order, number, "1001"); }
+    void addRow(const QString& order, const QString& number) { list()->addTakenRow(order, number, u"1001"_s); }
     // Starts a batch take of `count` and waits for its end.
     bool take(const QString& count)
     {
@@ -168,7 +170,7 @@ class TakePageTest : public QObject {
         QLineEdit* count = edit("编辑框_取号_获取数量");
         QCOMPARE(count->text(), QStringLiteral("1"));
         count->clear();
-        QTest::keyClicks(count, "7");
+        QTest::keyClicks(count, u"7"_s);
         QCOMPARE(count->text(), QStringLiteral("5"));
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("单次取号最多5个！")});
         QCOMPARE(messages->messages().front().title, QStringLiteral("提示"));
@@ -300,8 +302,8 @@ class TakePageTest : public QObject {
         edit("编辑框_取号_指定")->setText(typed);
         click("按钮_取号_指定");
         QVERIFY(buttonsEnabled(true));
-        QCOMPARE(keysOf("/yh_sf/"), QStringList{credentials + "id=1001&phone=13800000001"});
-        QCOMPARE(keysOf("/yh_qh/"), QStringList{credentials + "id=1001&phone=" + typed});
+        QCOMPARE(keysOf("/yh_sf/"), QStringList{credentials + u"id=1001&phone=13800000001"_s});
+        QCOMPARE(keysOf("/yh_qh/"), QStringList{credentials + u"id=1001&phone="_s + typed});
         QCOMPARE(messages->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(list()->rowCount(), message.isEmpty() ? 1 : 0);
         if (message.isEmpty())
@@ -405,7 +407,7 @@ class TakePageTest : public QObject {
 
         const int pollsBefore = requests("/yh_qm/");
         chooseFromMenu(0, QStringLiteral("再次使用号码"));
-        QCOMPARE(keysOf("/yh_qh/").last(), credentials + "id=1001&phone=" + number);
+        QCOMPARE(keysOf("/yh_qh/").last(), credentials + u"id=1001&phone="_s + number);
         QVERIFY(window->isEnabled());
         const QString newOrder = cell(0, numberColumn::Order);
         QVERIFY(!newOrder.isEmpty() && newOrder != order);
@@ -448,8 +450,8 @@ class TakePageTest : public QObject {
         QStringList items;
         for (const QAction* action : findControl<QMenu>(window, QStringLiteral("取号功能"))->actions())
             items << action->text();
-        QCOMPARE(items, (QStringList{"复制手机号码(A)", "复制验证码(B)", "复制全部手机号码(D)", "复制短信内容(C)",
-                                     "再次使用号码", "释放号码", "拉黑号码"}));
+        QCOMPARE(items, (QStringList{u"复制手机号码(A)"_s, u"复制验证码(B)"_s, u"复制全部手机号码(D)"_s,
+                                     u"复制短信内容(C)"_s, u"再次使用号码"_s, u"释放号码"_s, u"拉黑号码"_s}));
 
         addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
         addRow(QStringLiteral("T2"), QStringLiteral("13800000002"));
@@ -473,8 +475,8 @@ class TakePageTest : public QObject {
         messages->clear();
         click("按钮_取号全部释放");
         QVERIFY(messages->texts().isEmpty());
-        QCOMPARE(keysOf("/yh_sf/"),
-                 (QStringList{credentials + "id=1001&phone=13800000001", credentials + "id=1001&phone=13800000002"}));
+        QCOMPARE(keysOf("/yh_sf/"), (QStringList{credentials + u"id=1001&phone=13800000001"_s,
+                                                 credentials + u"id=1001&phone=13800000002"_s}));
         QCOMPARE(service().requestsTo("/yh_sf/").front().basePort, 107);
         QCOMPARE(list()->rowCount(), 0);
         QCOMPARE(list()->progressText(), QString());
@@ -549,18 +551,18 @@ class TakePageTest : public QObject {
         QCOMPARE(cell(0, numberColumn::Number), numbers[1]);
         chooseFromMenu(0, QStringLiteral("拉黑号码"));
         QCOMPARE(list()->rowCount(), 0);
-        QCOMPARE(messages->texts(), (QStringList{"释放号码", "释放号码", "拉黑号码"}));
+        QCOMPARE(messages->texts(), (QStringList{u"释放号码"_s, u"释放号码"_s, u"拉黑号码"_s}));
 
         // The service saw exactly these takes and ends, in this order.
         QStringList seen;
         for (const auto& request : service().requests())
             if (request.endpoint == "/yh_qh/" || request.endpoint == "/yh_sf/" || request.endpoint == "/yh_lh/")
-                seen << QString::fromStdString(request.endpoint) + QString::number(request.basePort) + " " +
+                seen << QString::fromStdString(request.endpoint) + QString::number(request.basePort) + u" "_s +
                             request.keysText();
-        const QString takeKeys = credentials + "id=1001&operator=&region=&card=&loop=1&filter=";
-        QCOMPARE(seen, (QStringList{"/yh_qh/8001 " + takeKeys, "/yh_qh/8001 " + takeKeys,
-                                    "/yh_sf/107 " + credentials + "id=1001&phone=" + numbers[0],
-                                    "/yh_lh/107 " + credentials + "id=1001&phone=" + numbers[1]}));
+        const QString takeKeys = credentials + u"id=1001&operator=&region=&card=&loop=1&filter="_s;
+        QCOMPARE(seen, (QStringList{u"/yh_qh/8001 "_s + takeKeys, u"/yh_qh/8001 "_s + takeKeys,
+                                    u"/yh_sf/107 "_s + credentials + u"id=1001&phone="_s + numbers[0],
+                                    u"/yh_lh/107 "_s + credentials + u"id=1001&phone="_s + numbers[1]}));
         // Polls asked only for the two orders, and each number was looked up once.
         for (const auto& request : service().requestsTo("/yh_qm/"))
             QVERIFY(orders.contains(request.value(QStringLiteral("order"))));

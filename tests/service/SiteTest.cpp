@@ -39,7 +39,7 @@ std::map<QByteArray, QByteArray> unzipAll(const QByteArray& archive)
 {
     std::map<QByteArray, QByteArray> entries;
     QTemporaryDir dir;
-    const std::string path = (dir.path() + QStringLiteral("/p.zip")).toStdString();
+    const std::string path = QString(dir.path() + QStringLiteral("/p.zip")).toStdString();
     std::ofstream(path, std::ios::binary).write(archive.constData(), archive.size());
     unzFile zip = unzOpen(path.c_str());
     if (!zip)
