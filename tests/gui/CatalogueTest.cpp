@@ -1,7 +1,9 @@
 // The catalogue page, the take and send pages' project searches and the favourites against the
 // local service.
 #include "GuiTestSupport.h"
-#include "MainWindowHarness.h"
+#include "MainWindowTestBase.h"
+
+#include "app/MainWindowLauncher.h"
 
 #include "core/Globals.h"
 #include "core/Timing.h"
@@ -49,28 +51,16 @@ Rows rows(const platform::ReportView* view)
 }
 } // namespace
 
-class CatalogueTest : public QObject {
+class CatalogueTest : public MainWindowTestBase {
     Q_OBJECT
+  public:
+    // The 100 ms progress steps and the 300 ms pauses become 2 and 6 ms.
+    CatalogueTest() : MainWindowTestBase(50) {}
 
   private:
-    std::unique_ptr<ClientEnvironment> env;
-    std::unique_ptr<MessageRecorder> messages;
-    QPointer<MainWindow> window;
-
-    service::LocalService& service() { return env->service(); }
     platform::ReportView* catalogue() const
     {
         return findControl<platform::ReportView>(window, QStringLiteral("超级列表框_项目列表_收短信"));
-    }
-    QComboBox* combo(const char* name) const { return findControl<QComboBox>(window, QString::fromUtf8(name)); }
-    void click(const char* name)
-    {
-        QTest::mouseClick(findControl<QAbstractButton>(window, QString::fromUtf8(name)), Qt::LeftButton);
-    }
-    void setFavourites(const QStringList& ids)
-    {
-        service().state().locked(
-            [&ids](service::ServiceData& data) { data.favourites[service::DemoData::demoUser] = ids; });
     }
     void rightClickRow(int row)
     {
@@ -87,29 +77,6 @@ class CatalogueTest : public QObject {
     }
 
   private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<ClientEnvironment>();
-        messages = std::make_unique<MessageRecorder>();
-        // The 100 ms progress steps and the 300 ms pauses become 2 and 6 ms.
-        timing::setSpeedUp(50);
-    }
-
-    void init()
-    {
-        env->resetClient();
-        signInDirectly(service());
-        setFavourites({});
-        messages->clear();
-    }
-
-    void cleanup() { delete window; }
-
-    void cleanupTestCase()
-    {
-        messages.reset();
-        env.reset();
-    }
 
     void catalogueRows_data()
     {
@@ -277,7 +244,7 @@ class CatalogueTest : public QObject {
         // "刷新" loads them again.
         setFavourites({u"1002"_s});
         click("按钮_取号刷新");
-        QVERIFY(waitUntilIdle(window));
+        QVERIFY(waitUntilIdle());
         QTRY_COMPARE(items(take), QStringList{u"[1002]某平台 - {价格}：0.60"_s});
     }
 
@@ -289,21 +256,24 @@ class CatalogueTest : public QObject {
         QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{projectItem::noSendingFavourites});
     }
 
-    void windowUsableWhenTheFirstLoaderEnds()
+    void windowUsableOnlyWhenTheLastLoaderEnds()
     {
-        // Whichever loader asks first waits long; the other ends first and enables the window.
+        // Whichever loader asks first waits long; the other ends first, and the window stays held
+        // by the one still waiting until that one ends too.
         service().delayReply("/xiangmu_ysc/", 1500);
-        window = new MainWindow;
+        window = createMainWindow();
         window->show();
         window->activateWindow();
-        QTRY_VERIFY(window->takePage()->favouritesLoaderRunning() || window->sendPage()->favouritesLoaderRunning());
+        const auto filled = [this] {
+            return int(combo("组合框_取号_项目列表")->count() > 0) + int(combo("组合框_发短信_项目列表")->count() > 0);
+        };
         QTRY_VERIFY(!window->isEnabled());
+        QTRY_COMPARE(filled(), 1);
+        QVERIFY(!window->isEnabled());
+        QVERIFY(window->takePage()->favouritesLoaderRunning() || window->sendPage()->favouritesLoaderRunning());
+        QTRY_COMPARE_WITH_TIMEOUT(filled(), 2, 10000);
         QTRY_VERIFY(window->isEnabled());
-        const int filled =
-            int(combo("组合框_取号_项目列表")->count() > 0) + int(combo("组合框_发短信_项目列表")->count() > 0);
-        QCOMPARE(filled, 1);
-        QVERIFY(waitUntilIdle(window));
-        QVERIFY(combo("组合框_取号_项目列表")->count() > 0 && combo("组合框_发短信_项目列表")->count() > 0);
+        QVERIFY(waitUntilIdle());
     }
 
     void favouriteMenus()

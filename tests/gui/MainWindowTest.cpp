@@ -2,7 +2,7 @@
 // bar and its refresher, the server and channel choosers, the super buttons, menus and links, and
 // the exit confirmation.
 #include "GuiTestSupport.h"
-#include "MainWindowHarness.h"
+#include "MainWindowTestBase.h"
 
 #include "app/Process.h"
 #include "core/Globals.h"
@@ -37,21 +37,14 @@ class LinkRecorder : public QObject {
     void open(const QUrl& url) { opened << url; }
 };
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public MainWindowTestBase {
     Q_OBJECT
+  public:
+    // The refresher's 7 to 19 s pauses become 140 to 380 ms.
+    MainWindowTest() : MainWindowTestBase(50) {}
 
   private:
-    std::unique_ptr<ClientEnvironment> env;
-    std::unique_ptr<MessageRecorder> messages;
     LinkRecorder links;
-    QPointer<MainWindow> window;
-
-    service::LocalService& service() { return env->service(); }
-
-    void click(const QString& buttonName)
-    {
-        QTest::mouseClick(findControl<QToolButton>(window, buttonName), Qt::LeftButton);
-    }
 
     QString focusedName() const { return window->focusWidget() ? window->focusWidget()->objectName() : QString(); }
 
@@ -60,30 +53,22 @@ class MainWindowTest : public QObject {
   private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<ClientEnvironment>();
-        messages = std::make_unique<MessageRecorder>();
-        // The refresher's 7 to 19 s pauses become 140 to 380 ms.
-        timing::setSpeedUp(50);
+        MainWindowTestBase::initTestCase();
         for (const char* scheme : {"http", "tencent"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &links, "open");
     }
 
     void init()
     {
-        env->resetClient();
-        signInDirectly(service());
-        messages->clear();
+        MainWindowTestBase::init();
         links.opened.clear();
     }
-
-    void cleanup() { delete window; }
 
     void cleanupTestCase()
     {
         for (const char* scheme : {"http", "tencent"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-        messages.reset();
-        env.reset();
+        MainWindowTestBase::cleanupTestCase();
     }
 
     void creationAndFirstActivation()

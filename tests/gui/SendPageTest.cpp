@@ -1,7 +1,7 @@
 // The send page against the local service: taking one number, following the result of its send
 // with sendResultPoller, the send and its checks, release and blacklist.
 #include "GuiTestSupport.h"
-#include "MainWindowHarness.h"
+#include "MainWindowTestBase.h"
 
 #include "core/Timing.h"
 #include "platform/Desktop.h"
@@ -21,24 +21,14 @@
 using namespace lanque;
 using namespace lanque::test;
 
-class SendPageTest : public QObject {
+class SendPageTest : public MainWindowTestBase {
     Q_OBJECT
+  public:
+    // Passes of 5 s take 250 ms; the 180 s after a take last 9 s.
+    SendPageTest() : MainWindowTestBase(20) {}
 
   private:
-    std::unique_ptr<ClientEnvironment> env;
-    std::unique_ptr<MessageRecorder> messages;
-    QPointer<MainWindow> window;
-
-    service::LocalService& service() { return env->service(); }
     SendPage* page() const { return window->sendPage(); }
-    QLineEdit* edit(const char* name) const { return findControl<QLineEdit>(window, QString::fromUtf8(name)); }
-    QPlainTextEdit* box(const char* name) const { return findControl<QPlainTextEdit>(window, QString::fromUtf8(name)); }
-    QComboBox* combo(const char* name) const { return findControl<QComboBox>(window, QString::fromUtf8(name)); }
-    void click(const char* name)
-    {
-        QTest::mouseClick(findControl<QAbstractButton>(window, QString::fromUtf8(name)), Qt::LeftButton);
-    }
-    int requests(const std::string& endpoint) const { return int(env->service().requestsTo(endpoint).size()); }
     QString number() const { return edit("编辑框_发短信_获取号码")->text(); }
     QString status() const { return edit("编辑框_发短信_取码状态")->text(); }
 
@@ -46,8 +36,7 @@ class SendPageTest : public QObject {
     // send-to numbers listed.
     bool openWith(const QString& projectId)
     {
-        service().state().locked(
-            [&](service::ServiceData& data) { data.favourites[service::DemoData::demoUser] = QStringList{projectId}; });
+        setFavourites({projectId});
         window = openActivatedMainWindow();
         messages->clear(); // the main channel's notice
         return window && combo("组合框_发送号码")->count() > 0;
@@ -65,28 +54,6 @@ class SendPageTest : public QObject {
     }
 
   private Q_SLOTS:
-    void initTestCase()
-    {
-        env = std::make_unique<ClientEnvironment>();
-        messages = std::make_unique<MessageRecorder>();
-        // Passes of 5 s take 250 ms; the 180 s after a take last 9 s.
-        timing::setSpeedUp(20);
-    }
-
-    void init()
-    {
-        env->resetClient();
-        signInDirectly(service());
-        messages->clear();
-    }
-
-    void cleanup() { delete window; }
-
-    void cleanupTestCase()
-    {
-        messages.reset();
-        env.reset();
-    }
 
     void resultStopsPollingWhileOtherTextsFillTheSmsBox_data()
     {

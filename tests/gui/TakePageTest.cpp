@@ -2,7 +2,7 @@
 // codePoller and regionLookup, the row menu "取号功能", the list-wide buttons, closing while every
 // worker runs, and one end-to-end run from the take to release and blacklist.
 #include "GuiTestSupport.h"
-#include "MainWindowHarness.h"
+#include "MainWindowTestBase.h"
 
 #include "core/Timing.h"
 #include "core/numbers/NumberRows.h"
@@ -11,9 +11,10 @@
 #include "platform/Desktop.h"
 #include "platform/Notification.h"
 #include "service/DemoData.h"
-#include "ui/main/CodePoller.h"
-#include "ui/main/NumberListView.h"
 #include "ui/main/TakePage.h"
+#include "ui/numbers/CodePoller.h"
+#include "ui/numbers/NumberListView.h"
+#include "ui/numbers/NumberRowModel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,37 +40,30 @@ const QStringList takeButtons{QStringLiteral("按钮_取号_获取号码"), QStr
                               QStringLiteral("按钮_取号_全部加黑"), QStringLiteral("按钮_取号全部释放")};
 } // namespace
 
-class TakePageTest : public QObject {
+class TakePageTest : public MainWindowTestBase {
     Q_OBJECT
+  public:
+    // 400 ms before a poll, 100 ms after a row and 5 s after a pass become 8, 2 and 100 ms.
+    TakePageTest() : MainWindowTestBase(50) {}
 
   private:
-    std::unique_ptr<ClientEnvironment> env;
-    std::unique_ptr<MessageRecorder> messages;
     QList<platform::ShownNotification> notifications;
-    QPointer<MainWindow> window;
 
-    service::LocalService& service() { return env->service(); }
     TakePage* page() const { return window->takePage(); }
     NumberListView* list() const { return page()->numberList(); }
-    QString cell(int row, int column) const { return list()->cell(row, column); }
-    QLineEdit* edit(const char* name) const { return findControl<QLineEdit>(window, QString::fromUtf8(name)); }
-    QComboBox* combo(const char* name) const { return findControl<QComboBox>(window, QString::fromUtf8(name)); }
+    NumberRowModel* rows() const { return page()->numbers(); }
+    QString cell(int row, int column) const { return rows()->at(row).cell(column); }
+    void setTakenAt(int row, const QDateTime& at)
+    {
+        rows()->updateAt(row, [&at](NumberRow& r) { r.takenAt = dateTimeText(at); });
+    }
     QPushButton* button(const QString& name) const { return findControl<QPushButton>(window, name); }
-    void click(const char* name) { QTest::mouseClick(button(QString::fromUtf8(name)), Qt::LeftButton); }
-    int requests(const std::string& endpoint) const { return int(env->service().requestsTo(endpoint).size()); }
     int polls(const QString& order) const
     {
         int count = 0;
         for (const auto& request : env->service().requestsTo("/yh_qm/"))
             count += request.value(QStringLiteral("order")) == order ? 1 : 0;
         return count;
-    }
-    QStringList keysOf(const std::string& endpoint) const
-    {
-        QStringList keys;
-        for (const auto& request : env->service().requestsTo(endpoint))
-            keys << request.keysText();
-        return keys;
     }
     bool buttonsEnabled(bool enabled) const
     {
@@ -95,7 +89,7 @@ class TakePageTest : public QObject {
         service().clearRequests();
         return true;
     }
-    void addRow(const QString& order, const QString& number) { list()->addTakenRow(order, number, u"1001"_s); }
+    void addRow(const QString& order, const QString& number) { rows()->addTaken(order, number, u"1001"_s); }
     // Starts a batch take of `count` and waits for its end.
     bool take(const QString& count)
     {
@@ -111,7 +105,7 @@ class TakePageTest : public QObject {
     }
     void rightClickRow(int row)
     {
-        const QRect rect = list()->visualItemRect(list()->topLevelItem(row));
+        const QRect rect = list()->visualRect(rows()->index(row, 0));
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, rect.center());
     }
     void rightClickBesideRows()
@@ -132,36 +126,26 @@ class TakePageTest : public QObject {
   private Q_SLOTS:
     void initTestCase()
     {
-        env = std::make_unique<ClientEnvironment>();
-        messages = std::make_unique<MessageRecorder>();
+        MainWindowTestBase::initTestCase();
         platform::setNotificationHandler([this](const platform::ShownNotification& n) { notifications << n; });
-        // 400 ms before a poll, 100 ms after a row and 5 s after a pass become 8, 2 and 100 ms.
-        timing::setSpeedUp(50);
     }
 
     void init()
     {
-        timing::setSpeedUp(50);
-        env->resetClient();
-        signInDirectly(service());
+        MainWindowTestBase::init();
         // Every number of earlier tests goes back, so the user never holds too many.
         service().state().locked([](service::ServiceData& data) {
-            data.favourites[service::DemoData::demoUser] = QStringList{};
             for (auto& [id, order] : data.orders)
                 if (order.isActive())
                     order.state = service::Order::State::Released;
         });
-        messages->clear();
         notifications.clear();
     }
-
-    void cleanup() { delete window; }
 
     void cleanupTestCase()
     {
         platform::setNotificationHandler({});
-        messages.reset();
-        env.reset();
+        MainWindowTestBase::cleanupTestCase();
     }
 
     void typingMoreThanFiveSetsFive()
@@ -203,7 +187,7 @@ class TakePageTest : public QObject {
         QCOMPARE(messages->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(requests("/yh_qh/"), 0);
         QCOMPARE(requests("/yh_sf/"), released ? 2 : 0);
-        QCOMPARE(list()->rowCount(), released ? 0 : 2);
+        QCOMPARE(rows()->count(), released ? 0 : 2);
     }
 
     void batchWhoseSecondRequestIsRefused()
@@ -222,7 +206,7 @@ class TakePageTest : public QObject {
         QCOMPARE(requests("/yh_qh/"), 3);
         QVERIFY(messages->texts().isEmpty());
         QCOMPARE(edit("编辑框_取号_指定")->text(), QString());
-        QCOMPARE(list()->rowCount(), 2);
+        QCOMPARE(rows()->count(), 2);
         const QDateTime now = timing::now();
         for (int row = 0; row < 2; ++row) {
             QCOMPARE(cell(row, numberColumn::Index), QString::number(row + 1));
@@ -244,7 +228,7 @@ class TakePageTest : public QObject {
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("暂无符合条件的号码")});
         QCOMPARE(messages->messages().front().icon, platform::MessageIcon::Question);
         QCOMPARE(requests("/yh_qh/"), 1);
-        QCOMPARE(list()->rowCount(), 0);
+        QCOMPARE(rows()->count(), 0);
     }
 
     void takeRequest_data()
@@ -282,7 +266,7 @@ class TakePageTest : public QObject {
         QVERIFY(take(QStringLiteral("1")));
         QCOMPARE(keysOf("/yh_qh/"), QStringList{credentials + keys});
         QCOMPARE(service().requestsTo("/yh_qh/").front().basePort, 8001);
-        QCOMPARE(list()->rowCount(), 1);
+        QCOMPARE(rows()->count(), 1);
     }
 
     void designatedTake_data()
@@ -305,7 +289,7 @@ class TakePageTest : public QObject {
         QCOMPARE(keysOf("/yh_sf/"), QStringList{credentials + u"id=1001&phone=13800000001"_s});
         QCOMPARE(keysOf("/yh_qh/"), QStringList{credentials + u"id=1001&phone="_s + typed});
         QCOMPARE(messages->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
-        QCOMPARE(list()->rowCount(), message.isEmpty() ? 1 : 0);
+        QCOMPARE(rows()->count(), message.isEmpty() ? 1 : 0);
         if (message.isEmpty())
             QCOMPARE(cell(0, numberColumn::Number), typed);
         QCOMPARE(edit("编辑框_取号_指定")->text(), typed);
@@ -323,7 +307,7 @@ class TakePageTest : public QObject {
         QCOMPARE(requests("/yh_qh/"), 0);
         QCOMPARE(requests("/yh_sf/"), 0);
         QCOMPARE(requests("/yh_qm/"), 0);
-        QCOMPARE(list()->rowCount(), 1);
+        QCOMPARE(rows()->count(), 1);
         QCOMPARE(cell(0, numberColumn::State), QString());
         // No menu either.
         QString shown;
@@ -340,7 +324,7 @@ class TakePageTest : public QObject {
     {
         QVERIFY(open(project1002));
         QVERIFY(take(QStringLiteral("1")));
-        QCOMPARE(list()->rowCount(), 1);
+        QCOMPARE(rows()->count(), 1);
         const QString number = cell(0, numberColumn::Number);
         QTRY_COMPARE(cell(0, numberColumn::State), rowState::Reading);
         // The main window loses the focus: the code also comes as a notification.
@@ -371,8 +355,8 @@ class TakePageTest : public QObject {
         addRow(QStringLiteral("T0"), QStringLiteral("13800000000"));
         QTRY_VERIFY(timing::now().time().msec() < 100);
         const QDateTime now = timing::now();
-        list()->setCell(0, numberColumn::TakenAt, dateTimeText(now.addSecs(-181)));
-        list()->setCell(1, numberColumn::TakenAt, dateTimeText(now.addSecs(-180)));
+        setTakenAt(0, now.addSecs(-181));
+        setTakenAt(1, now.addSecs(-180));
         page()->startCodePoller();
         QTRY_COMPARE(polls(QStringLiteral("T180")), 1);
         timing::setSpeedUp(50);
@@ -393,7 +377,7 @@ class TakePageTest : public QObject {
         QVERIFY(take(QStringLiteral("1")));
         const QString number = cell(0, numberColumn::Number);
         const QString order = cell(0, numberColumn::Order);
-        list()->setCell(0, numberColumn::TakenAt, dateTimeText(timing::now().addSecs(-200)));
+        setTakenAt(0, timing::now().addSecs(-200));
         QTRY_COMPARE(cell(0, numberColumn::State), rowState::Stopped);
 
         // An empty answer to the re-use changes nothing and shows nothing.
@@ -425,9 +409,9 @@ class TakePageTest : public QObject {
         QVERIFY(open());
         addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
         addRow(QStringLiteral("T2"), QStringLiteral("13800000002"));
-        list()->setCell(0, numberColumn::Code, QStringLiteral("123456"));
+        rows()->updateAt(0, [](NumberRow& r) { r.code = QStringLiteral("123456"); });
         const auto doubleClick = [this](int row) {
-            const QRect rect = list()->visualItemRect(list()->topLevelItem(row));
+            const QRect rect = list()->visualRect(rows()->index(row, 0));
             // A double click begins with a press on the same row.
             QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
             QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
@@ -469,7 +453,7 @@ class TakePageTest : public QObject {
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("拉黑号码")});
         QCOMPARE(messages->messages().front().buttons, platform::MessageButtons::YesNo);
         QCOMPARE(requests("/yh_lh/"), 0);
-        QCOMPARE(list()->rowCount(), 2);
+        QCOMPARE(rows()->count(), 2);
 
         // "释放号码" asks nothing.
         messages->clear();
@@ -478,7 +462,7 @@ class TakePageTest : public QObject {
         QCOMPARE(keysOf("/yh_sf/"), (QStringList{credentials + u"id=1001&phone=13800000001"_s,
                                                  credentials + u"id=1001&phone=13800000002"_s}));
         QCOMPARE(service().requestsTo("/yh_sf/").front().basePort, 107);
-        QCOMPARE(list()->rowCount(), 0);
+        QCOMPARE(rows()->count(), 0);
         QCOMPARE(list()->progressText(), QString());
         QVERIFY(buttonsEnabled(true));
     }
@@ -520,7 +504,7 @@ class TakePageTest : public QObject {
         service().clearRequests();
 
         QVERIFY(take(QStringLiteral("2")));
-        QCOMPARE(list()->rowCount(), 2);
+        QCOMPARE(rows()->count(), 2);
         QStringList numbers, orders;
         for (int row = 0; row < 2; ++row) {
             numbers << cell(row, numberColumn::Number);
@@ -545,12 +529,12 @@ class TakePageTest : public QObject {
         // Release the first (after a No that sends nothing), blacklist the second.
         messages->answerNext(platform::MessageAnswer::No);
         chooseFromMenu(0, QStringLiteral("释放号码"));
-        QCOMPARE(list()->rowCount(), 2);
+        QCOMPARE(rows()->count(), 2);
         chooseFromMenu(0, QStringLiteral("释放号码"));
-        QCOMPARE(list()->rowCount(), 1);
+        QCOMPARE(rows()->count(), 1);
         QCOMPARE(cell(0, numberColumn::Number), numbers[1]);
         chooseFromMenu(0, QStringLiteral("拉黑号码"));
-        QCOMPARE(list()->rowCount(), 0);
+        QCOMPARE(rows()->count(), 0);
         QCOMPARE(messages->texts(), (QStringList{u"释放号码"_s, u"释放号码"_s, u"拉黑号码"_s}));
 
         // The service saw exactly these takes and ends, in this order.

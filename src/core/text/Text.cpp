@@ -70,4 +70,11 @@ QString trimmedText(const QString& text)
     return text.mid(b, e - b);
 }
 
+QString shownText(const QString& text, int limit)
+{
+    if (text.size() <= limit)
+        return text;
+    return text.left(limit) + QStringLiteral("…");
+}
+
 } // namespace lanque

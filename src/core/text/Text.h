@@ -38,4 +38,10 @@ bool replySucceeded(const QString& reply);
 // Leading and trailing blanks, tabs and line breaks removed.
 QString trimmedText(const QString& text);
 
+// A service text as a list cell or a label shows it: at most `limit` characters, "…" marking a
+// cut. A reply of any size must not make every repaint measure it; where the user copies the
+// text, the whole text is kept.
+constexpr int ShownTextLimit = 200;
+QString shownText(const QString& text, int limit = ShownTextLimit);
+
 } // namespace lanque

@@ -1,9 +1,9 @@
 #include "AccountRefresher.h"
 
 #include "AccountStatusBar.h"
-#include "ServerGet.h"
 #include "core/service/AccountSummary.h"
 #include "platform/base/WindowThread.h"
+#include "ui/common/ServerGet.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

@@ -1,8 +1,5 @@
 #include "CataloguePage.h"
 
-#include "PopupMenu.h"
-#include "ServerGet.h"
-#include "WindowLock.h"
 #include "core/service/CatalogueRecord.h"
 #include "core/service/ProjectItem.h"
 #include "core/text/Text.h"
@@ -10,7 +7,10 @@
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportView.h"
+#include "platform/WindowLock.h"
 #include "platform/base/WindowThread.h"
+#include "ui/common/PopupMenu.h"
+#include "ui/common/ServerGet.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -114,7 +114,7 @@ void CataloguePage::load(const ServiceCall& call)
 {
     QPointer<CataloguePage> self(this);
     m_list->deleteAllRows();
-    windowLock::disable(this);
+    platform::WindowLock lock(this);
     m_progress->show();
     m_progress->raise();
     if (!animateProgress())
@@ -123,9 +123,13 @@ void CataloguePage::load(const ServiceCall& call)
     if (!self)
         return;
     m_progress->setValue(m_progress->maximum());
-    for (const QStringList& row : catalogueRows(reply))
-        m_list->appendRow(row);
-    windowLock::enable(this);
+    for (const QStringList& row : catalogueRows(reply)) {
+        QStringList cells;
+        for (const QString& cell : row)
+            cells << shownText(cell);
+        m_list->appendRow(cells);
+    }
+    lock.release();
     m_progress->hide();
 }
 
@@ -170,7 +174,7 @@ void CataloguePage::removeFavourite()
     if (wholeNumber(id) < projectItem::firstProjectId)
         return;
     QPointer<CataloguePage> self(this);
-    windowLock::disable(this);
+    platform::WindowLock lock(this);
     m_progress->show();
     m_progress->raise();
     if (!animateProgress())
@@ -181,7 +185,7 @@ void CataloguePage::removeFavourite()
     // A refusal is not shown: the row simply stays.
     if (replySucceeded(reply))
         m_list->deleteRow(m_list->selectedRow());
-    windowLock::enable(this);
+    lock.release();
     m_progress->hide();
 }
 

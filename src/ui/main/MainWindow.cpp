@@ -3,7 +3,6 @@
 #include "AccountRefresher.h"
 #include "AccountStatusBar.h"
 #include "CataloguePage.h"
-#include "PopupMenu.h"
 #include "SendPage.h"
 #include "SmsRecordsPage.h"
 #include "SuperButtonBar.h"
@@ -16,6 +15,7 @@
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "platform/base/ServiceCall.h"
+#include "ui/common/PopupMenu.h"
 #include "ui/help/ApiHelpWindow.h"
 
 #include <QAction>
@@ -227,7 +227,6 @@ void MainWindow::startWorkers()
 void MainWindow::stopWorkers()
 {
     m_accountRefresher->stop();
-    m_take->stopPollers();
     m_take->stopWorkers();
     m_send->stopWorkers();
 }

@@ -1,20 +1,18 @@
-#include "NumberRowMenu.h"
+#include "ui/main/NumberRowMenu.h"
 
-#include "ClearNumberList.h"
-#include "NumberListView.h"
-#include "PageMessage.h"
-#include "PopupMenu.h"
-#include "ServerGet.h"
-#include "TakePage.h"
-#include "WindowLock.h"
 #include "core/Timing.h"
-#include "core/numbers/NumberRows.h"
 #include "core/service/ProjectItem.h"
 #include "core/text/DateTimeText.h"
 #include "platform/Desktop.h"
+#include "platform/WindowLock.h"
+#include "ui/common/PageMessage.h"
+#include "ui/common/PopupMenu.h"
+#include "ui/common/ServerGet.h"
+#include "ui/numbers/NumberListView.h"
+#include "ui/numbers/NumberRowModel.h"
+#include "ui/parts/ProjectPicker.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 #include <QPointer>
 
@@ -22,7 +20,8 @@
 
 namespace lanque {
 
-NumberRowMenu::NumberRowMenu(TakePage* page, NumberListView* list) : QObject(page), m_page(page), m_list(list)
+NumberRowMenu::NumberRowMenu(ProjectPicker* picker, NumberListView* list, const ListRelease* release, QWidget* page)
+    : QObject(page), m_picker(picker), m_list(list), m_release(release), m_page(page)
 {
     m_menu =
         popupMenu::create(page, QStringLiteral("取号功能"),
@@ -32,10 +31,10 @@ NumberRowMenu::NumberRowMenu(TakePage* page, NumberListView* list) : QObject(pag
     const auto onItem = [this](const QString& item, const std::function<void()>& action) {
         connect(popupMenu::item(m_menu, item), &QAction::triggered, this, action);
     };
-    onItem(QStringLiteral("复制手机号码(A)"), [this] { copySelectedCell(numberColumn::Number); });
-    onItem(QStringLiteral("复制验证码(B)"), [this] { copySelectedCell(numberColumn::Code); });
+    onItem(QStringLiteral("复制手机号码(A)"), [this] { copySelected(numberColumn::Number); });
+    onItem(QStringLiteral("复制验证码(B)"), [this] { copySelected(numberColumn::Code); });
     onItem(QStringLiteral("复制全部手机号码(D)"), [this] { copyAllNumbers(); });
-    onItem(QStringLiteral("复制短信内容(C)"), [this] { copySelectedCell(numberColumn::Sms); });
+    onItem(QStringLiteral("复制短信内容(C)"), [this] { copySelected(numberColumn::Sms); });
     onItem(QStringLiteral("再次使用号码"), [this] { reuseNumber(); });
     onItem(QStringLiteral("释放号码"), [this] { endNumber(QStringLiteral("释放号码"), calls::release); });
     onItem(QStringLiteral("拉黑号码"), [this] { endNumber(QStringLiteral("拉黑号码"), calls::blacklist); });
@@ -45,83 +44,85 @@ NumberRowMenu::NumberRowMenu(TakePage* page, NumberListView* list) : QObject(pag
 
 bool NumberRowMenu::projectAbove1000() const
 {
-    return projectItem::idNumber(m_page->projectList()->currentText()) > projectItem::firstProjectId;
+    return projectItem::idNumber(m_picker->currentItem()) > projectItem::firstProjectId;
+}
+
+bool NumberRowMenu::rowsFree() const
+{
+    return !m_release->isRunning();
 }
 
 void NumberRowMenu::popUp(const QPoint& globalPos)
 {
-    if (projectAbove1000())
+    if (projectAbove1000() && rowsFree())
         popupMenu::popUpAt(m_menu, globalPos);
 }
 
-void NumberRowMenu::copySelectedCell(int column)
+void NumberRowMenu::copySelected(int column)
 {
     const int row = m_list->selectedRow();
     if (row >= 0 && projectAbove1000())
-        platform::setClipboardText(m_list->cell(row, column));
+        platform::setClipboardText(m_list->rows()->at(row).cell(column));
 }
 
 void NumberRowMenu::copyAllNumbers()
 {
-    const QString numbers = m_list->allNumbersText();
+    const QString numbers = m_list->rows()->allNumbersText();
     if (!numbers.isEmpty())
         platform::setClipboardText(numbers);
 }
 
 void NumberRowMenu::copyOnDoubleClick(int row)
 {
-    const QString code = m_list->cell(row, numberColumn::Code);
-    platform::setClipboardText(code.isEmpty() ? m_list->cell(row, numberColumn::Number) : code);
+    const NumberRow held = m_list->rows()->at(row);
+    platform::setClipboardText(held.code.isEmpty() ? held.number : held.code);
 }
 
 void NumberRowMenu::reuseNumber()
 {
-    const QString projectItem = m_page->projectList()->currentText();
-    const int row = m_list->selectedRow();
-    const QString number = m_list->cell(row, numberColumn::Number);
-    if (!projectItem::isChosen(projectItem) || number.isEmpty())
+    const QString projectItem = m_picker->currentItem();
+    const NumberRow chosen = m_list->rows()->at(m_list->selectedRow());
+    if (!projectItem::isChosen(projectItem) || chosen.number.isEmpty() || !rowsFree())
+        return;
+    QPointer<NumberRowMenu> self(this);
+    platform::WindowLock lock(m_page);
+    const QString replyText = serverGet(this, calls::reuse(projectItem::id(projectItem), chosen.number));
+    if (!self)
         return;
     // The take worker and the pollers may change the list while the request runs: the answer goes
     // to the row that was chosen, wherever it stands then.
-    const QPersistentModelIndex key = m_list->rowKey(row);
-    QPointer<TakePage> self(m_page);
-    windowLock::disable(m_page);
-    const QString replyText = serverGet(m_page, calls::reuse(projectItem::id(projectItem), number));
-    if (!self)
-        return;
     const TakeReply reply = parseTakeReply(replyText);
-    const int current = m_list->rowOfKey(key);
-    if (reply.taken && current >= 0) {
-        m_list->setCell(current, numberColumn::Order, reply.order);
-        m_list->setCell(current, numberColumn::Number, reply.number);
-        m_list->setCell(current, numberColumn::State, rowState::Waiting);
-        m_list->setCell(current, numberColumn::TakenAt, dateTimeText(timing::now()));
+    if (reply.taken) {
+        m_list->rows()->update(chosen.order, chosen.number, [&reply](NumberRow& row) {
+            row.order = reply.order;
+            row.number = reply.number;
+            row.state = rowState::Waiting;
+            row.takenAt = dateTimeText(timing::now());
+        });
     } else if (reply.refused) {
         pageMessage(m_page, reply.refusal);
-        if (!self)
-            return;
     }
-    windowLock::enable(m_page);
 }
 
 void NumberRowMenu::endNumber(const QString& question, EndCall endCall)
 {
-    const QPersistentModelIndex key = m_list->rowKey(m_list->selectedRow());
-    if (!key.isValid())
+    const int selected = m_list->selectedRow();
+    if (selected < 0)
         return;
-    QPointer<TakePage> self(m_page);
+    const NumberRow chosen = m_list->rows()->at(selected);
+    QPointer<NumberRowMenu> self(this);
     if (pageMessage(m_page, question, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo) !=
             platform::MessageAnswer::Yes ||
         !self)
         return;
-    const int row = m_list->rowOfKey(key);
-    if (row < 0)
+    // The row may have gone, or the whole list be on its way out, while the question was open.
+    if (m_list->rows()->rowOf(chosen.order, chosen.number) < 0 || !rowsFree())
         return;
-    serverGet(m_page, endCall(m_list->cell(row, numberColumn::ProjectId), m_list->cell(row, numberColumn::Number)));
+    serverGet(this, endCall(chosen.projectId, chosen.number));
     if (!self)
         return;
     // Whatever the reply: the row goes.
-    m_list->deleteRow(m_list->rowOfKey(key));
+    m_list->rows()->remove(chosen.order, chosen.number);
 }
 
 } // namespace lanque

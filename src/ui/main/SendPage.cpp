@@ -1,10 +1,7 @@
 #include "SendPage.h"
 
-#include "ProjectLists.h"
 #include "RegionChooser.h"
 #include "SendResultPoller.h"
-#include "ServerGet.h"
-#include "WindowLock.h"
 #include "core/Timing.h"
 #include "core/numbers/NumberRows.h"
 #include "core/numbers/OptionLists.h"
@@ -14,7 +11,10 @@
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowLock.h"
 #include "platform/base/WindowThread.h"
+#include "ui/common/ServerGet.h"
+#include "ui/parts/ProjectPicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +28,29 @@
 #include <optional>
 
 namespace lanque {
+
+namespace {
+// Disables the window and one button for a request; end() (or the end of the scope) enables
+// both again, when the page is still there.
+class RequestHold {
+  public:
+    RequestHold(QWidget* page, QPushButton* button) : m_lock(page), m_button(button) { button->setEnabled(false); }
+    ~RequestHold() { end(); }
+    RequestHold(const RequestHold&) = delete;
+    RequestHold& operator=(const RequestHold&) = delete;
+    void end()
+    {
+        if (m_button)
+            m_button->setEnabled(true);
+        m_button = nullptr;
+        m_lock.release();
+    }
+
+  private:
+    platform::WindowLock m_lock;
+    QPointer<QPushButton> m_button;
+};
+} // namespace
 
 SendPage::SendPage(QWidget* parent) : QWidget(parent)
 {
@@ -43,21 +66,26 @@ SendPage::SendPage(QWidget* parent) : QWidget(parent)
     page->addWidget(m_body, 1);
     m_held = SendNumberControls::build(m_body);
     connectNumberControls();
-    m_resultPoller = std::make_unique<SendResultPoller>(this);
+    m_resultPoller = std::make_unique<SendResultPoller>(
+        this, [this] { return heldNumber(); },
+        [this](quint64 generation, const SendPollOutcome& outcome) { applyPollOutcome(generation, outcome); });
 
-    m_favouritesLoader.setRoutine([this] {
-        projectLists::loadFavourites(this, m_projects, ProjectListKind::Send, [this] {
-            platform::runBlockingOnWindowThread(this, [this] {
-                if (m_sendTo->count() > 0)
-                    m_sendTo->setCurrentIndex(0);
-            });
-            loadSendToNumbers();
+    // After a favourites load, on the loader's worker while the window is still held.
+    m_picker->setAfterFavourites([this] {
+        platform::runBlockingOnWindowThread(this, [this] {
+            if (m_sendTo->count() > 0)
+                m_sendTo->setCurrentIndex(0);
         });
+        loadSendToNumbers();
     });
-    connect(m_refresh, &QPushButton::clicked, this, &SendPage::startFavouritesLoader);
-    connect(m_searchButton, &QPushButton::clicked, this, &SendPage::searchProjects);
-    // activated: only a choice of the user; the search and the loader load the numbers themselves.
-    connect(m_projects, &QComboBox::activated, this, &SendPage::loadSendToNumbers);
+    // After a search, while the window is still held.
+    connect(m_picker, &ProjectPicker::searched, this, [this] {
+        if (m_sendTo->count() > 0)
+            m_sendTo->setCurrentIndex(0);
+        loadSendToNumbers();
+    });
+    // Only a choice of the user; the search and the loader load the numbers themselves.
+    connect(m_picker, &ProjectPicker::projectActivated, this, &SendPage::loadSendToNumbers);
 }
 
 SendPage::~SendPage()
@@ -67,22 +95,9 @@ SendPage::~SendPage()
 
 void SendPage::buildProjectRows(QVBoxLayout* page)
 {
-    m_projects = platform::named(new QComboBox(this), QStringLiteral("组合框_发短信_项目列表"));
-    m_projects->setMinimumWidth(616);
-    m_projects->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_search = platform::named(new QLineEdit(this), QStringLiteral("编辑框3"));
-    m_search->setMinimumWidth(130);
-    m_search->setPlaceholderText(QStringLiteral("项目ID/关键字"));
-    m_search->setAccessibleName(QStringLiteral("项目ID或关键字"));
-    m_searchButton = platform::named(new QPushButton(QStringLiteral("搜索"), this), QStringLiteral("按钮4"));
-    m_refresh = platform::named(new QPushButton(QStringLiteral("刷新"), this), QStringLiteral("按钮_发短信刷新"));
+    m_picker = new ProjectPicker(ProjectListKind::Send, ProjectPicker::sendPageNames(), this);
     auto* projectRow = new QHBoxLayout;
-    projectRow->addWidget(
-        platform::caption(this, QStringLiteral("透明标签21"), QStringLiteral("收藏项目："), m_projects));
-    projectRow->addWidget(m_projects);
-    projectRow->addWidget(m_search);
-    projectRow->addWidget(m_searchButton);
-    projectRow->addWidget(m_refresh);
+    projectRow->addWidget(m_picker);
     projectRow->addStretch(1);
     page->addLayout(projectRow);
 
@@ -140,7 +155,17 @@ void SendPage::fillRegionList()
 
 void SendPage::startFavouritesLoader()
 {
-    m_favouritesLoader.start();
+    m_picker->startFavouritesLoader();
+}
+
+bool SendPage::favouritesLoaderRunning() const
+{
+    return m_picker->favouritesLoaderRunning();
+}
+
+QComboBox* SendPage::projectList() const
+{
+    return m_picker->list();
 }
 
 void SendPage::startResultPoller()
@@ -150,20 +175,8 @@ void SendPage::startResultPoller()
 
 void SendPage::stopWorkers()
 {
-    m_favouritesLoader.stopAndWait();
+    m_picker->stopWorkers();
     m_resultPoller->stop();
-}
-
-void SendPage::searchProjects()
-{
-    QPointer<SendPage> self(this);
-    if (!projectLists::search(this, m_projects, m_search->text(), ProjectListKind::Send))
-        return;
-    if (m_sendTo->count() > 0)
-        m_sendTo->setCurrentIndex(0);
-    loadSendToNumbers();
-    if (self)
-        windowLock::enable(this);
 }
 
 void SendPage::loadSendToNumbers()
@@ -176,7 +189,7 @@ void SendPage::loadSendToNumbers()
         this,
         [this] {
             m_sendTo->clear();
-            return std::optional<QString>(projectItem::id(m_projects->currentText()));
+            return std::optional<QString>(m_picker->projectId());
         },
         std::nullopt);
     if (!id || id->isEmpty())
@@ -185,13 +198,13 @@ void SendPage::loadSendToNumbers()
     if (onWindowThread && !self)
         return;
     const QStringList numbers = sendToNumbers(reply);
-    platform::runBlockingOnWindowThread(this, [this, numbers] { projectLists::fill(m_sendTo, numbers); });
+    platform::runBlockingOnWindowThread(this, [this, numbers] { ProjectPicker::fill(m_sendTo, numbers); });
 }
 
-SendPage::HeldNumber SendPage::heldNumber() const
+HeldSendNumber SendPage::heldNumber() const
 {
-    return HeldNumber{m_projects->currentText(), m_held.number->text(), m_held.status->text(),
-                      m_held.takenAt->text(),    m_sendOrderId,         m_generation};
+    return HeldSendNumber{m_picker->currentItem(), m_held.number->text(), m_held.status->text(),
+                          m_held.takenAt->text(),  m_sendOrderId,         m_generation};
 }
 
 void SendPage::applyPollOutcome(quint64 generation, const SendPollOutcome& outcome)
@@ -233,22 +246,10 @@ void SendPage::handleTakeReply(const QString& reply, const QString& refusal)
         platform::messageBox(window(), refusal);
 }
 
-void SendPage::lockFor(QPushButton* button)
-{
-    windowLock::disable(this);
-    button->setEnabled(false);
-}
-
-void SendPage::unlockFor(QPushButton* button)
-{
-    button->setEnabled(true);
-    windowLock::enable(this);
-}
-
 TakeOptions SendPage::takeOptions() const
 {
     TakeOptions options;
-    options.projectItem = m_projects->currentText();
+    options.projectItem = m_picker->currentItem();
     options.operatorValue = optionLists::positionValue(m_operator->currentIndex());
     options.region = optionLists::regionValue(m_region->currentIndex(), m_region->currentText());
     options.card = optionLists::positionValue(m_card->currentIndex());
@@ -260,11 +261,11 @@ void SendPage::takeNumber()
 {
     QPointer<SendPage> self(this);
     letGoOfNumber(true);
-    lockFor(m_held.take);
+    RequestHold hold(this, m_held.take);
     platform::waitPumping(pauseMs);
     if (!self)
         return;
-    const QString item = m_projects->currentText();
+    const QString item = m_picker->currentItem();
     if (projectItem::isChosen(item)) {
         const QString reply = serverGet(this, calls::sendingTake(takeOptions()));
         if (!self)
@@ -274,23 +275,22 @@ void SendPage::takeNumber()
         if (!self)
             return;
     }
-    unlockFor(m_held.take);
 }
 
 void SendPage::takeDesignatedNumber()
 {
     QPointer<SendPage> self(this);
     letGoOfNumber(false);
-    lockFor(m_held.designatedTake);
+    RequestHold hold(this, m_held.designatedTake);
     platform::waitPumping(pauseMs);
     if (!self)
         return;
     if (!sendNumberLongEnough(m_held.designated->text())) {
-        unlockFor(m_held.designatedTake);
+        hold.end();
         platform::messageBox(window(), QStringLiteral("指定手机号码错误"));
         return;
     }
-    const QString item = m_projects->currentText();
+    const QString item = m_picker->currentItem();
     const QString designated = m_held.designated->text();
     if (projectItem::isChosen(item) && !designated.isEmpty()) {
         const QString reply = serverGet(this, calls::designatedTake(projectItem::id(item), designated));
@@ -300,7 +300,6 @@ void SendPage::takeDesignatedNumber()
         if (!self)
             return;
     }
-    unlockFor(m_held.designatedTake);
 }
 
 void SendPage::sendSms()
@@ -313,11 +312,11 @@ void SendPage::sendSms()
         platform::messageBox(window(), problem);
         return;
     }
-    const QString item = m_projects->currentText();
+    const QString item = m_picker->currentItem();
     if (!projectItem::isChosen(item))
         return;
     QPointer<SendPage> self(this);
-    lockFor(m_held.send);
+    RequestHold hold(this, m_held.send);
     platform::waitPumping(pauseMs);
     if (!self)
         return;
@@ -326,13 +325,11 @@ void SendPage::sendSms()
     if (!self)
         return;
     platform::messageBox(window(), reply, {}, platform::MessageIcon::None, platform::MessageButtons::Ok);
-    if (self)
-        unlockFor(m_held.send);
 }
 
 void SendPage::endNumber(EndCall endCall, const QString& question)
 {
-    const QString item = m_projects->currentText();
+    const QString item = m_picker->currentItem();
     const QString number = m_held.number->text();
     if (!projectItem::isChosen(item) || number.isEmpty())
         return;
@@ -341,11 +338,11 @@ void SendPage::endNumber(EndCall endCall, const QString& question)
                              platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes ||
         !self)
         return;
-    windowLock::disable(this);
+    platform::WindowLock lock(this);
     const QString reply = serverGet(this, endCall(projectItem::id(item), number));
     if (!self)
         return;
-    windowLock::enable(this);
+    lock.release();
     if (!replySucceeded(reply)) {
         platform::messageBox(window(), reply);
         return;

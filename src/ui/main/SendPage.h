@@ -1,8 +1,8 @@
 #pragma once
-#include "ClearNumberList.h"
 #include "SendNumberControls.h"
 #include "core/numbers/TakeOptions.h"
-#include "platform/base/Worker.h"
+#include "ui/main/SendResultPoller.h"
+#include "ui/numbers/ListRelease.h"
 
 #include <QWidget>
 
@@ -17,8 +17,7 @@ class QVBoxLayout;
 
 namespace lanque {
 
-class SendResultPoller;
-struct SendPollOutcome;
+class ProjectPicker;
 
 // Page "发短信" of the main window: the sending projects with their favourites loader and their
 // search, the send-to numbers of the chosen project and the take options; below them the one
@@ -34,7 +33,7 @@ class SendPage : public QWidget {
     ~SendPage() override;
 
     // "组合框_发短信_项目列表" and "组合框_发送号码".
-    QComboBox* projectList() const { return m_projects; }
+    QComboBox* projectList() const;
     QComboBox* sendToList() const { return m_sendTo; }
 
     // The page's window values: the "&loop=" value of a take ("1", or "2" while "不过滤已做号码"
@@ -49,28 +48,16 @@ class SendPage : public QWidget {
     // sendResultPoller: at first activation, for the life of the page.
     void startResultPoller();
     void stopWorkers();
-    bool favouritesLoaderRunning() const { return m_favouritesLoader.isRunning(); }
+    bool favouritesLoaderRunning() const;
     const SendResultPoller& resultPoller() const { return *m_resultPoller; }
-
-    // The project search of "搜索".
-    void searchProjects();
 
     // Empties the send-to list and, when the selected project item names an id (whatever the
     // brackets hold), lists the project's send-to numbers with the first selected. Callable on
     // the window thread and on a worker.
     void loadSendToNumbers();
 
-    // What sendResultPoller reads in one hand-over. The generation changes whenever the page lets
-    // go of its number or takes one, so that a poll made for one number never writes over another.
-    struct HeldNumber {
-        QString projectItem;
-        QString number;
-        QString status;
-        QString takenAt;
-        QString orderId;
-        quint64 generation = 0;
-    };
-    HeldNumber heldNumber() const;
+    // What sendResultPoller reads in one hand-over.
+    HeldSendNumber heldNumber() const;
     // Writes the status and the SMS of a poll outcome, when the page still holds the number of
     // that generation. Window thread.
     void applyPollOutcome(quint64 generation, const SendPollOutcome& outcome);
@@ -95,16 +82,10 @@ class SendPage : public QWidget {
     // A take reply: holds the number on success, else shows `refusal` (nothing for an empty
     // reply).
     void handleTakeReply(const QString& reply, const QString& refusal);
-    // Disables the window and the button for a request, or enables both again.
-    void lockFor(QPushButton* button);
-    void unlockFor(QPushButton* button);
     // The take options of the page (the send page sends no filter).
     TakeOptions takeOptions() const;
 
-    QComboBox* m_projects = nullptr;
-    QLineEdit* m_search = nullptr;
-    QPushButton* m_searchButton = nullptr;
-    QPushButton* m_refresh = nullptr;
+    ProjectPicker* m_picker = nullptr;
     QComboBox* m_sendTo = nullptr;
     QComboBox* m_operator = nullptr;
     QComboBox* m_region = nullptr;
@@ -120,7 +101,6 @@ class SendPage : public QWidget {
     QString m_sendOrderId;
     quint64 m_generation = 0;
 
-    platform::Worker m_favouritesLoader;
     std::unique_ptr<SendResultPoller> m_resultPoller;
 };
 

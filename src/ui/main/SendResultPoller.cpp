@@ -1,60 +1,44 @@
-#include "SendResultPoller.h"
+#include "ui/main/SendResultPoller.h"
 
-#include "SendPage.h"
-#include "ServerGet.h"
 #include "core/Timing.h"
-#include "core/numbers/SendRules.h"
 #include "platform/base/WindowThread.h"
 
 #include <optional>
 
 namespace lanque {
 
-SendResultPoller::SendResultPoller(SendPage* page) : m_page(page)
+SendResultPoller::SendResultPoller(QObject* owner, Read read, Apply apply)
+    : m_owner(owner), m_read(std::move(read)), m_apply(std::move(apply)), m_passes(PassPauseMs, [this] { pass(); })
 {
-    m_worker.setRoutine([this] { run(); });
-}
-
-void SendResultPoller::run()
-{
-    m_passes = 0;
-    while (!platform::currentStopRequested()) {
-        pass();
-        platform::waitPumping(passPauseMs);
-        ++m_passes;
-    }
 }
 
 void SendResultPoller::pass()
 {
-    SendPage* page = m_page;
-    const auto held = platform::onWindowThread<std::optional<SendPage::HeldNumber>>(
-        page, [page] { return std::optional<SendPage::HeldNumber>(page->heldNumber()); }, std::nullopt);
+    const Read read = m_read;
+    const auto held = platform::onWindowThread<std::optional<HeldSendNumber>>(
+        m_owner, [read] { return std::optional<HeldSendNumber>(read()); }, std::nullopt);
     if (!held)
         return;
-    const quint64 generation = held->generation;
     switch (sendPollStep(held->projectItem, held->number, held->status, held->takenAt, timing::now())) {
     case SendPollStep::Wait:
         return;
     case SendPollStep::GiveUp: {
         SendPollOutcome stopped;
         stopped.status = sendStatus::Stopped;
-        platform::postToWindowThread(page,
-                                     [page, generation, stopped] { page->applyPollOutcome(generation, stopped); });
+        handBack(held->generation, stopped);
         return;
     }
     case SendPollStep::Poll:
         break;
     }
-    platform::waitPumping(pollPauseMs);
-    if (platform::currentStopRequested())
-        return;
-    const QString reply = serverGet(page, calls::sendResultPoll(held->orderId));
-    // A poll cut short by the stop has no reply to show.
-    if (platform::currentStopRequested())
-        return;
-    const SendPollOutcome outcome = sendPollOutcome(reply);
-    platform::postToWindowThread(page, [page, generation, outcome] { page->applyPollOutcome(generation, outcome); });
+    if (const std::optional<QString> reply = pollOnce(m_owner, calls::sendResultPoll(held->orderId)))
+        handBack(held->generation, sendPollOutcome(*reply));
+}
+
+void SendResultPoller::handBack(quint64 generation, const SendPollOutcome& outcome)
+{
+    const Apply apply = m_apply;
+    platform::postToWindowThread(m_owner, [apply, generation, outcome] { apply(generation, outcome); });
 }
 
 } // namespace lanque

@@ -1,37 +1,51 @@
 #pragma once
-#include "platform/base/Worker.h"
+#include "core/numbers/SendRules.h"
+#include "ui/numbers/PassWorker.h"
 
-#include <atomic>
+#include <functional>
 
 namespace lanque {
 
-class SendPage;
+// What sendResultPoller reads of the number held on the send page, in one hand-over. The
+// generation changes whenever the page lets go of its number or takes one, so that a poll made
+// for one number never writes over another.
+struct HeldSendNumber {
+    QString projectItem;
+    QString number;
+    QString status;
+    QString takenAt;
+    QString orderId;
+    quint64 generation = 0;
+};
 
 // sendResultPoller: follows the number held on the send page until the result of its send, for
-// the life of the main window. Each pass reads the chosen project and the number, status and time
-// boxes in one hand-over; while the status is empty or still says "没有收到短信" it waits 400 ms
-// and asks the code server for the order, then writes the status or the SMS received; 180 seconds
-// after the take it gives up. Every pass ends with a 5-second pause.
+// the life of the page. Each pass reads the held number; while the status is empty or still says
+// "没有收到短信" it polls the order (the poll step shared with codePoller), then hands back the
+// status or the SMS received; 180 seconds after the take it gives up. Every pass ends with a
+// 5-second pause.
 class SendResultPoller {
   public:
-    static constexpr int pollPauseMs = 400;
-    static constexpr int passPauseMs = 5000;
+    static constexpr int PassPauseMs = 5000;
 
-    // The page must outlive the worker: it stops the poller first.
-    explicit SendResultPoller(SendPage* page);
-    void start() { m_worker.start(); }
-    void stop() { m_worker.stopAndWait(); }
-    bool isRunning() const { return m_worker.isRunning(); }
-    // Passes ended since the start, so that a test can wait for whole passes.
-    int passes() const { return m_passes.load(); }
+    using Read = std::function<HeldSendNumber()>;
+    using Apply = std::function<void(quint64 generation, const SendPollOutcome& outcome)>;
+
+    // `read` and `apply` run on the window thread in the context of `owner`, which outlives the
+    // worker (it stops the poller first).
+    SendResultPoller(QObject* owner, Read read, Apply apply);
+    void start() { m_passes.start(); }
+    void stop() { m_passes.stop(); }
+    bool isRunning() const { return m_passes.isRunning(); }
+    int passes() const { return m_passes.passes(); }
 
   private:
-    void run();
     void pass();
+    void handBack(quint64 generation, const SendPollOutcome& outcome);
 
-    SendPage* m_page;
-    platform::Worker m_worker;
-    std::atomic<int> m_passes{0};
+    QObject* m_owner;
+    Read m_read;
+    Apply m_apply;
+    PassWorker m_passes;
 };
 
 } // namespace lanque

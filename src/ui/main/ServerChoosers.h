@@ -1,5 +1,5 @@
 #pragma once
-#include "ServerGet.h"
+#include "ui/common/ServerGet.h"
 
 #include <QWidget>
 

@@ -1,28 +1,37 @@
-#include "TakeActions.h"
+#include "ui/main/TakeActions.h"
 
-#include "ClearNumberList.h"
-#include "NumberListView.h"
-#include "PageMessage.h"
-#include "ServerGet.h"
-#include "TakeControls.h"
-#include "TakePage.h"
 #include "core/numbers/NumberRows.h"
-#include "core/service/ProjectItem.h"
+#include "platform/base/WindowThread.h"
+#include "ui/common/PageMessage.h"
+#include "ui/common/ServerGet.h"
+#include "ui/main/TakeOptionsBar.h"
+#include "ui/numbers/NumberRowModel.h"
+#include "ui/parts/ProjectPicker.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
+
+#include <optional>
 
 namespace lanque {
 
-TakeActions::TakeActions(TakePage* page, TakeControls* controls, NumberListView* list)
-    : QObject(page), m_page(page), m_controls(controls), m_list(list), m_takeWorker(page, controls, list)
+TakeActions::TakeActions(const TakeParts& parts, QObject* parent) : QObject(parent), m_parts(parts)
 {
-    connect(controls->takeButton(), &QPushButton::clicked, this, &TakeActions::takeNumbers);
-    connect(controls->designatedButton(), &QPushButton::clicked, this, &TakeActions::takeDesignatedNumber);
-    connect(controls->releaseAllButton(), &QPushButton::clicked, this, &TakeActions::releaseAll);
-    connect(controls->blacklistAllButton(), &QPushButton::clicked, this, &TakeActions::blacklistAll);
+    m_takeWorker.setRoutine([this] { runBatch(); });
+    connect(parts.options, &TakeOptionsBar::takeRequested, this, &TakeActions::takeNumbers);
+    connect(parts.options, &TakeOptionsBar::releaseAllRequested, this, &TakeActions::releaseAll);
+    connect(parts.designated, &DesignatedTakeBar::designatedTakeRequested, this, &TakeActions::takeDesignatedNumber);
+    connect(parts.designated, &DesignatedTakeBar::blacklistAllRequested, this, &TakeActions::blacklistAll);
+}
+
+TakeActions::~TakeActions()
+{
+    stopWorkers();
+}
+
+void TakeActions::setButtonsEnabled(bool enabled)
+{
+    m_parts.options->setButtonsEnabled(enabled);
+    m_parts.designated->setButtonsEnabled(enabled);
 }
 
 void TakeActions::takeNumbers()
@@ -35,33 +44,33 @@ void TakeActions::takeDesignatedNumber()
 {
     if (busy())
         return;
-    QPointer<TakePage> self(m_page);
+    QPointer<TakeActions> self(this);
     m_running = true;
-    m_controls->setButtonsEnabled(false);
-    if (projectItem::isChosen(m_page->projectList()->currentText()) && !m_controls->designatedBox()->text().isEmpty())
+    setButtonsEnabled(false);
+    if (m_parts.picker->projectChosen() && !m_parts.designated->number().isEmpty())
         requestDesignatedNumber();
     if (!self)
         return;
-    m_controls->setButtonsEnabled(true);
+    setButtonsEnabled(true);
     m_running = false;
 }
 
 void TakeActions::requestDesignatedNumber()
 {
-    QPointer<TakePage> self(m_page);
-    if (!clearNumberList(m_list, calls::release) || !self)
+    QPointer<TakeActions> self(this);
+    if (!m_parts.release->run(calls::release) || !self)
         return;
     // Read after the release: the user may have changed them meanwhile.
-    const QString projectId = projectItem::id(m_page->projectList()->currentText());
-    const QString designated = m_controls->designatedBox()->text();
-    const QString replyText = serverGet(m_page, calls::designatedTake(projectId, designated));
+    const QString projectId = m_parts.picker->projectId();
+    const QString designated = m_parts.designated->number();
+    const QString replyText = serverGet(this, calls::designatedTake(projectId, designated));
     if (!self)
         return;
     const TakeReply reply = parseTakeReply(replyText);
     if (reply.taken)
-        m_list->addTakenRow(reply.order, reply.number, projectId);
+        m_parts.rows->addTaken(reply.order, reply.number, projectId);
     else if (reply.refused)
-        pageMessage(m_page, reply.refusal);
+        pageMessage(m_parts.page, reply.refusal);
 }
 
 void TakeActions::releaseAll()
@@ -74,9 +83,9 @@ void TakeActions::blacklistAll()
 {
     if (busy())
         return;
-    QPointer<TakePage> self(m_page);
+    QPointer<TakeActions> self(this);
     m_running = true;
-    const bool yes = pageMessage(m_page, QStringLiteral("拉黑号码"), {}, platform::MessageIcon::Question,
+    const bool yes = pageMessage(m_parts.page, QStringLiteral("拉黑号码"), {}, platform::MessageIcon::Question,
                                  platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
     if (!self)
         return;
@@ -87,14 +96,74 @@ void TakeActions::blacklistAll()
 
 void TakeActions::endAll(EndCall endCall)
 {
-    QPointer<TakePage> self(m_page);
+    QPointer<TakeActions> self(this);
     m_running = true;
-    m_controls->setButtonsEnabled(false);
-    clearNumberList(m_list, endCall);
+    setButtonsEnabled(false);
+    m_parts.release->run(endCall);
     if (!self)
         return;
-    m_controls->setButtonsEnabled(true);
+    setButtonsEnabled(true);
     m_running = false;
+}
+
+void TakeActions::runBatch()
+{
+    TakeOptionsBar* options = m_parts.options;
+    const auto count = platform::onWindowThread<std::optional<int>>(
+        this, [options] { return std::optional(options->count()); }, std::nullopt);
+    if (!count)
+        return;
+    if (*count > MaxCount) {
+        pageMessage(m_parts.page, QStringLiteral("一次最多只能取10个号码"));
+        return;
+    }
+    platform::postToWindowThread(this, [this] { setButtonsEnabled(false); });
+    takeBatch();
+    // Also after a stop: the buttons come back if the page is still there.
+    platform::postToWindowThread(this, [this] { setButtonsEnabled(true); });
+}
+
+void TakeActions::takeBatch()
+{
+    const TakeParts parts = m_parts;
+    const bool chosen = platform::onWindowThread<bool>(
+        this, [parts] { return parts.picker->projectChosen(); }, false);
+    if (!chosen)
+        return;
+    if (!parts.release->run(calls::release))
+        return;
+    platform::postToWindowThread(this, [parts] { parts.designated->clearNumber(); });
+    const auto options = platform::onWindowThread<std::optional<TakeOptions>>(
+        this,
+        [parts] {
+            TakeOptions read = parts.options->read();
+            read.projectItem = parts.picker->currentItem();
+            return std::optional(read);
+        },
+        std::nullopt);
+    // The user may have chosen the placeholder meanwhile.
+    if (!options || !options->projectChosen())
+        return;
+    const QString projectId = options->projectId();
+    NumberRowModel* rows = parts.rows;
+    for (int taken = 0; taken < options->count && !platform::currentStopRequested(); ++taken) {
+        const TakeReply reply = parseTakeReply(serverGet(this, calls::take(*options)));
+        if (reply.taken) {
+            platform::postToWindowThread(
+                this, [rows, reply, projectId] { rows->addTaken(reply.order, reply.number, projectId); });
+        } else if (reply.refused) {
+            // The rows taken so far have landed: the hand-over keeps the order of the worker's writes.
+            const int held = platform::onWindowThread<int>(
+                this, [rows] { return rows->count(); }, -1);
+            if (held < 0)
+                return;
+            if (held == 0) {
+                pageMessage(parts.page, reply.refusal);
+                return;
+            }
+        }
+        platform::waitPumping(RequestPauseMs);
+    }
 }
 
 } // namespace lanque

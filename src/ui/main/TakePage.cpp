@@ -1,23 +1,21 @@
-#include "TakePage.h"
+#include "ui/main/TakePage.h"
 
-#include "CodePoller.h"
-#include "NumberListView.h"
-#include "NumberRowMenu.h"
-#include "ProjectLists.h"
-#include "RegionChooser.h"
-#include "RegionLookup.h"
-#include "ServerChoosers.h"
-#include "TakeActions.h"
-#include "TakeControls.h"
-#include "WindowLock.h"
 #include "core/service/ChannelChoice.h"
 #include "platform/Controls.h"
+#include "ui/main/NumberRowMenu.h"
+#include "ui/main/ServerChoosers.h"
+#include "ui/main/TakeActions.h"
+#include "ui/main/TakeOptionsBar.h"
+#include "ui/numbers/CodePoller.h"
+#include "ui/numbers/ListRelease.h"
+#include "ui/numbers/NumberListView.h"
+#include "ui/numbers/NumberRowModel.h"
+#include "ui/numbers/RegionLookup.h"
+#include "ui/parts/ProjectPicker.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace lanque {
@@ -25,93 +23,76 @@ namespace lanque {
 TakePage::TakePage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("取号"));
-    auto* page = new QVBoxLayout(this);
-    buildChannelRow(page);
-    m_projectRow = new QHBoxLayout;
-    m_optionsRow = new QHBoxLayout;
-    page->addLayout(m_projectRow);
-    page->addLayout(m_optionsRow);
-    m_listArea = new QWidget(this);
-    m_listArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    (new QVBoxLayout(m_listArea))->setContentsMargins(0, 0, 0, 0);
-    page->addWidget(m_listArea, 1);
-    buildProjectRow();
-    buildOptionsRow();
-    buildTakeControls();
-
+    m_picker = new ProjectPicker(ProjectListKind::Take, ProjectPicker::takePageNames(), this);
+    m_designated = new DesignatedTakeBar(this);
+    m_options = new TakeOptionsBar(this);
+    m_rows = new NumberRowModel(this);
+    m_list = new NumberListView(m_rows, QStringLiteral("超级列表框_取码_列表框"), this);
+    m_release = new ListRelease(m_rows, this);
     m_servers = new ServerChoosers(this);
+
+    auto* projectRow = new QHBoxLayout;
+    projectRow->addWidget(m_picker);
+    projectRow->addStretch(1);
+    // At the right end, above the take and release buttons.
+    projectRow->addWidget(m_designated);
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(buildChannelRow());
+    page->addLayout(projectRow);
+    page->addWidget(m_options);
+    page->addWidget(m_list, 1);
     page->addWidget(m_servers);
 
-    m_favouritesLoader.setRoutine([this] { projectLists::loadFavourites(this, m_projects, ProjectListKind::Take); });
-    connect(m_refresh, &QPushButton::clicked, this, &TakePage::startFavouritesLoader);
-    connect(m_searchButton, &QPushButton::clicked, this, &TakePage::searchProjects);
+    connect(m_release, &ListRelease::progressTextChanged, m_list, &NumberListView::setProgressText);
+    m_actions = new TakeActions(TakeParts{this, m_picker, m_options, m_designated, m_rows, m_release}, this);
+    m_rowMenu = new NumberRowMenu(m_picker, m_list, m_release, this);
+    ProjectPicker* picker = m_picker;
+    m_codePoller = std::make_unique<CodePoller>(this, m_rows, [picker] { return picker->projectChosen(); });
+    m_regionLookup = std::make_unique<RegionLookup>(m_rows);
 }
 
 TakePage::~TakePage()
 {
+    // Every worker ends while the parts it reads and writes through the window thread exist.
     stopWorkers();
 }
 
-void TakePage::buildChannelRow(QVBoxLayout* page)
+QWidget* TakePage::buildChannelRow()
 {
-    m_channels = platform::named(new QComboBox(this), QStringLiteral("组合框_通道_项目列表"));
-    m_channels->addItems(channelChoice::channelItems());
-    m_channels->setCurrentIndex(0);
-    auto* row = new QHBoxLayout;
-    row->addWidget(platform::caption(this, QStringLiteral("透明标签2"),
-                                     QStringLiteral("短信通道【更多号码切换其他通道】"), m_channels));
-    row->addWidget(m_channels);
-    row->addWidget(platform::named(
-        new QLabel(QStringLiteral("温馨提示:每个短信通道的号码都不同,选择短信通道点击切换即可更换短信通道;"), this),
+    auto* row = new QWidget(this);
+    auto* channels = platform::named(new QComboBox(row), QStringLiteral("组合框_通道_项目列表"));
+    channels->addItems(channelChoice::channelItems());
+    channels->setCurrentIndex(0);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(platform::caption(row, QStringLiteral("透明标签2"),
+                                        QStringLiteral("短信通道【更多号码切换其他通道】"), channels));
+    layout->addWidget(channels);
+    layout->addWidget(platform::named(
+        new QLabel(QStringLiteral("温馨提示:每个短信通道的号码都不同,选择短信通道点击切换即可更换短信通道;"), row),
         QStringLiteral("标签6")));
-    row->addStretch(1);
-    page->addLayout(row);
-    connect(m_channels, &QComboBox::activated, this, [this](int index) {
-        const QString title = channelChoice::windowTitle(m_channels->itemText(index));
+    layout->addStretch(1);
+    connect(channels, &QComboBox::activated, this, [this, channels](int index) {
+        const QString title = channelChoice::windowTitle(channels->itemText(index));
         if (!title.isEmpty())
             Q_EMIT channelWindowRequested(title);
     });
+    return row;
 }
 
-void TakePage::buildProjectRow()
+QComboBox* TakePage::projectList() const
 {
-    m_projects = platform::named(new QComboBox(this), QStringLiteral("组合框_取号_项目列表"));
-    m_projects->setMinimumWidth(379);
-    m_projects->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_refresh = platform::named(new QPushButton(QStringLiteral("刷新"), this), QStringLiteral("按钮_取号刷新"));
-    m_search = platform::named(new QLineEdit(this), QStringLiteral("编辑框1"));
-    m_search->setMinimumWidth(72);
-    m_search->setPlaceholderText(QStringLiteral("ID/关键字"));
-    m_search->setAccessibleName(QStringLiteral("项目ID或关键字"));
-    m_searchButton = platform::named(new QPushButton(QStringLiteral("搜索项目"), this), QStringLiteral("按钮"));
-    m_projectRow->addWidget(
-        platform::caption(this, QStringLiteral("透明标签15"), QStringLiteral("收藏项目"), m_projects));
-    m_projectRow->addWidget(m_projects);
-    m_projectRow->addWidget(m_refresh);
-    m_projectRow->addWidget(m_search);
-    m_projectRow->addWidget(m_searchButton);
-    m_projectRow->addStretch(1);
+    return m_picker->list();
 }
 
-void TakePage::buildOptionsRow()
+QString TakePage::takeLoopValue() const
 {
-    m_region = platform::named(new QComboBox(this), QStringLiteral("组合框_地区"));
-    m_optionsRow->addWidget(
-        platform::caption(this, QStringLiteral("透明标签_取号_地区"), QStringLiteral("归属地："), m_region));
-    m_optionsRow->addWidget(m_region);
-    m_optionsRow->addStretch(1);
+    return m_options->loopValue();
 }
 
-void TakePage::buildTakeControls()
+void TakePage::setTakeLoopValue(const QString& value)
 {
-    auto* listArea = static_cast<QVBoxLayout*>(m_listArea->layout());
-    m_controls = new TakeControls(this, m_projectRow, m_optionsRow, m_region, listArea);
-    m_numbers = new NumberListView(m_listArea);
-    listArea->addWidget(m_numbers, 1);
-    m_actions = new TakeActions(this, m_controls, m_numbers);
-    m_rowMenu = new NumberRowMenu(this, m_numbers);
-    m_codePoller = std::make_unique<CodePoller>(this, m_numbers);
-    m_regionLookup = std::make_unique<RegionLookup>(m_numbers);
+    m_options->setLoopValue(value);
 }
 
 void TakePage::fillServerChoosers()
@@ -121,24 +102,35 @@ void TakePage::fillServerChoosers()
 
 void TakePage::fillRegionList()
 {
-    fillRegionChooser(m_region);
+    m_options->fillRegions();
 }
 
 void TakePage::startFavouritesLoader()
 {
-    m_favouritesLoader.start();
+    m_picker->startFavouritesLoader();
+}
+
+bool TakePage::favouritesLoaderRunning() const
+{
+    return m_picker->favouritesLoaderRunning();
 }
 
 void TakePage::stopWorkers()
 {
-    m_favouritesLoader.stopAndWait();
+    m_picker->stopWorkers();
     m_actions->stopWorkers();
-    stopPollers();
+    m_codePoller->stop();
+    m_regionLookup->stop();
 }
 
 bool TakePage::takeWorkerRunning() const
 {
     return m_actions->takeWorkerRunning();
+}
+
+bool TakePage::listReleaseRunning() const
+{
+    return m_release->isRunning();
 }
 
 void TakePage::startCodePoller()
@@ -149,18 +141,6 @@ void TakePage::startCodePoller()
 void TakePage::startRegionLookup()
 {
     m_regionLookup->start();
-}
-
-void TakePage::stopPollers()
-{
-    m_codePoller->stop();
-    m_regionLookup->stop();
-}
-
-void TakePage::searchProjects()
-{
-    if (projectLists::search(this, m_projects, m_search->text(), ProjectListKind::Take))
-        windowLock::enable(this);
 }
 
 } // namespace lanque

@@ -1,42 +1,42 @@
 #pragma once
-#include "platform/base/Worker.h"
-
 #include <QWidget>
 
 #include <memory>
 
 class QComboBox;
-class QHBoxLayout;
-class QLineEdit;
-class QPushButton;
 class QVBoxLayout;
 
 namespace lanque {
 
 class CodePoller;
+class DesignatedTakeBar;
+class ListRelease;
 class NumberListView;
 class NumberRowMenu;
+class NumberRowModel;
+class ProjectPicker;
 class RegionLookup;
 class ServerChoosers;
 class TakeActions;
-class TakeControls;
+class TakeOptionsBar;
 
-// Page "取号" of the main window: the channel chooser, the project list with its favourites
-// loader and its search, the take options and buttons, the number list with its row menu, and
-// (hidden) the server choosers. The page owns the workers that use its list: the take worker,
-// codePoller and regionLookup.
+// Page "取号" of the main window, made of its parts: the channel chooser, the project picker
+// with the designated take at the end of its row, the take options, the number list with its row
+// menu, and (hidden) the server choosers. The page holds the taken numbers (a NumberRowModel) and
+// owns the workers that use them: the batch take, codePoller and regionLookup.
 class TakePage : public QWidget {
     Q_OBJECT
   public:
     explicit TakePage(QWidget* parent = nullptr);
     ~TakePage() override;
 
+    ProjectPicker* projectPicker() const { return m_picker; }
     // "组合框_取号_项目列表": ProjectItems or one placeholder.
-    QComboBox* projectList() const { return m_projects; }
+    QComboBox* projectList() const;
 
     // The "&loop=" value of a take: "1" (set at the main window's first activation) or "2".
-    QString takeLoopValue() const { return m_takeLoopValue; }
-    void setTakeLoopValue(const QString& value) { m_takeLoopValue = value; }
+    QString takeLoopValue() const;
+    void setTakeLoopValue(const QString& value);
 
     // Steps of the main window's first activation.
     void fillServerChoosers();
@@ -44,55 +44,38 @@ class TakePage : public QWidget {
 
     // takeFavouritesLoader: at first activation and on "刷新".
     void startFavouritesLoader();
+    bool favouritesLoaderRunning() const;
     // Stops every worker of the page.
     void stopWorkers();
-    bool favouritesLoaderRunning() const { return m_favouritesLoader.isRunning(); }
 
-    // "超级列表框_取码_列表框" and the take controls.
-    NumberListView* numberList() const { return m_numbers; }
-    TakeControls* takeControls() const { return m_controls; }
+    NumberRowModel* numbers() const { return m_rows; }
+    NumberListView* numberList() const { return m_list; }
     bool takeWorkerRunning() const;
+    // Whether the whole list is being released or blacklisted.
+    bool listReleaseRunning() const;
 
-    // The long-lived workers of the main window that use the number list.
+    // The long-lived workers of the main window that use the held numbers.
     void startCodePoller();
     void startRegionLookup();
-    void stopPollers();
     CodePoller* codePoller() const { return m_codePoller.get(); }
     RegionLookup* regionLookup() const { return m_regionLookup.get(); }
-
-    // The project search of "搜索项目".
-    void searchProjects();
 
   Q_SIGNALS:
     // The channel chooser asks for the window of an alternative channel ("通道2", "国内号", ...).
     void channelWindowRequested(const QString& windowTitle);
 
   private:
-    void buildChannelRow(QVBoxLayout* page);
-    void buildProjectRow();
-    void buildOptionsRow();
-    void buildTakeControls();
+    QWidget* buildChannelRow();
 
-    QComboBox* m_channels = nullptr;
-    ServerChoosers* m_servers = nullptr;
-    QComboBox* m_projects = nullptr;
-    QPushButton* m_refresh = nullptr;
-    QLineEdit* m_search = nullptr;
-    QPushButton* m_searchButton = nullptr;
-    QComboBox* m_region = nullptr;
-
-    // The rows the take controls go into, and the area of the number list.
-    QHBoxLayout* m_projectRow = nullptr;
-    QHBoxLayout* m_optionsRow = nullptr;
-    QWidget* m_listArea = nullptr; // its layout is a QVBoxLayout
-
-    TakeControls* m_controls = nullptr;
-    NumberListView* m_numbers = nullptr;
+    ProjectPicker* m_picker = nullptr;
+    DesignatedTakeBar* m_designated = nullptr;
+    TakeOptionsBar* m_options = nullptr;
+    NumberRowModel* m_rows = nullptr;
+    NumberListView* m_list = nullptr;
+    ListRelease* m_release = nullptr;
     TakeActions* m_actions = nullptr;
     NumberRowMenu* m_rowMenu = nullptr;
-
-    QString m_takeLoopValue;
-    platform::Worker m_favouritesLoader;
+    ServerChoosers* m_servers = nullptr;
     std::unique_ptr<CodePoller> m_codePoller;
     std::unique_ptr<RegionLookup> m_regionLookup;
 };

@@ -1,4 +1,4 @@
-#include "ServerGet.h"
+#include "ui/common/ServerGet.h"
 
 #include "platform/base/ServiceCall.h"
 #include "platform/base/WindowThread.h"

@@ -1,4 +1,4 @@
-#include "PageMessage.h"
+#include "ui/common/PageMessage.h"
 
 #include "platform/base/WindowThread.h"
 

@@ -1,0 +1,45 @@
+#pragma once
+#include "core/service/ServiceCalls.h"
+
+#include <QObject>
+
+namespace lanque {
+
+class NumberRowModel;
+
+// The end of one number: calls::release or calls::blacklist.
+using EndCall = ServiceCall (*)(const QString& projectId, const QString& number);
+
+// clearNumberList: ends every held number. Shows "正在释放当前列表手机号码中请稍候.." (through
+// progressTextChanged), sends `endCall` for each row with its project id, pausing after each,
+// then removes all rows and empties the progress text. Replies are not read: the rows go whatever
+// the service answered.
+//
+// Runs on the window thread (the takes and the list-wide buttons) or on a worker (the batch
+// take). The rows are read in one go at the start, so a row that another hand deletes meanwhile
+// cannot shift a later number out of the walk. While it runs, isRunning() says so: the row menu
+// leaves the rows alone then.
+class ListRelease : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int RequestPauseMs = 200;
+    static inline const QString ProgressText = QStringLiteral("正在释放当前列表手机号码中请稍候..");
+
+    // The rows outlive this object (both belong to the same owner).
+    ListRelease(NumberRowModel* rows, QObject* parent);
+
+    // False when the owner went away (window thread) or the worker was asked to stop before the
+    // end.
+    bool run(EndCall endCall);
+    // Window thread.
+    bool isRunning() const { return m_running > 0; }
+
+  Q_SIGNALS:
+    void progressTextChanged(const QString& text);
+
+  private:
+    NumberRowModel* m_rows;
+    int m_running = 0; // window thread only
+};
+
+} // namespace lanque
