@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -465,6 +466,65 @@ class TakePageTest : public MainWindowTestBase {
         QCOMPARE(rows()->count(), 0);
         QCOMPARE(list()->progressText(), QString());
         QVERIFY(buttonsEnabled(true));
+    }
+
+    void rowMenuLeavesTheRowsAloneWhileTheWholeListIsReleased()
+    {
+        // A batch take first releases the list on its worker while the window stays usable. A
+        // re-use chosen from the row menu meanwhile would take the number again on the service,
+        // and the release would then delete its row: a number held with no row.
+        QVERIFY(open());
+        QVERIFY(take(QStringLiteral("2")));
+        QCOMPARE(rows()->count(), 2);
+        const QString first = cell(0, numberColumn::Number);
+        service().clearRequests();
+        service().delayReply("/yh_sf/", 400, 2);
+        edit("编辑框_取号_获取数量")->setText(QStringLiteral("1"));
+        click("按钮_取号_获取号码");
+        QTRY_VERIFY(page()->listReleaseRunning());
+        QString shownMenu;
+        whenPopup(QStringLiteral("再次使用号码"), &shownMenu, 300);
+        rightClickRow(0);
+        QTest::qWait(350);
+        QVERIFY(QTest::qWaitFor([this] { return !page()->takeWorkerRunning() && buttonsEnabled(true); }, 15000));
+        QCOMPARE(shownMenu, QString());
+        QVERIFY(!keysOf("/yh_qh/").join(u' ').contains(first));
+        // What the list shows is exactly what the service holds for the user.
+        QCOMPARE(rows()->count(), 1);
+        QStringList held;
+        for (const auto& order : service().state().orders(service::DemoData::demoUser))
+            if (order.isActive())
+                held << order.number;
+        QCOMPARE(held, QStringList{cell(0, numberColumn::Number)});
+    }
+
+    void aLoaderEndingDuringASearchLeavesTheWindowHeld()
+    {
+        // The favourites loader ends while the take page's search still waits for its reply: the
+        // window stays held until the search ends too.
+        QVERIFY(open());
+        service().delayReply("/liebiao_xm/", 800);
+        bool searching = false;
+        bool loaderEndedDuringSearch = false;
+        bool usableDuringSearch = false;
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&] {
+            if (!searching)
+                return;
+            loaderEndedDuringSearch |= !page()->favouritesLoaderRunning();
+            usableDuringSearch |= window->isEnabled();
+        });
+        sampler.start(10);
+        edit("编辑框1")->setText(QStringLiteral("1001"));
+        click("按钮_取号刷新");
+        QVERIFY(page()->favouritesLoaderRunning());
+        searching = true;
+        click("按钮");
+        searching = false;
+        QVERIFY(loaderEndedDuringSearch);
+        QVERIFY(!usableDuringSearch);
+        QTRY_VERIFY(window->isEnabled());
+        QCOMPARE(combo("组合框_取号_项目列表")->currentText(), QStringLiteral("[1001]某网站 - {价格}：0.50"));
     }
 
     void closingWhileEveryWorkerWaitsEndsAtOnce()
