@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 
+#include "core/text/Text.h"
 #include "platform/base/WindowThread.h"
 
 #include <QApplication>
@@ -9,6 +10,9 @@
 
 namespace lanque::platform {
 namespace {
+// The most characters of a text a message box shows.
+constexpr int MessageTextLimit = 2000;
+
 QMutex handlerMutex;
 MessageBoxHandler& handler()
 {
@@ -20,7 +24,8 @@ MessageAnswer showReal(QWidget* parent, const ShownMessage& m)
 {
     QMessageBox box(parent);
     box.setWindowTitle(m.title.isEmpty() ? defaultMessageTitle() : m.title);
-    box.setText(m.text);
+    // A reply of any size is cut to what a message box can show.
+    box.setText(shownText(m.text, MessageTextLimit));
     box.setTextFormat(Qt::PlainText); // service texts are shown as they came, never as markup
     switch (m.icon) {
     case MessageIcon::Question:

@@ -321,6 +321,20 @@ class TakePageTest : public MainWindowTestBase {
         QTRY_COMPARE(polls(QStringLiteral("T1")), 1);
     }
 
+    void hugeProgressTextIsKeptWholeButShownCut()
+    {
+        // A poll reply of 300,000 characters without "|": the row keeps it for copying, the cell
+        // shows a cell's worth, so no repaint measures the whole text.
+        QVERIFY(open());
+        const QString huge(300000, QLatin1Char('x'));
+        service().setReply("/yh_qm/", huge, 1000);
+        QVERIFY(take(QStringLiteral("1")));
+        QTRY_COMPARE(cell(0, numberColumn::Sms).size(), huge.size());
+        const QString shown = rows()->data(rows()->index(0, numberColumn::Sms)).toString();
+        QVERIFY(shown.size() <= 201);
+        QVERIFY(huge.startsWith(shown.chopped(1)));
+    }
+
     void smsWhoseFirstDigitsAreNotTheCode()
     {
         QVERIFY(open(project1002));

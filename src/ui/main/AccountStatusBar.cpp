@@ -2,6 +2,8 @@
 
 #include "platform/Controls.h"
 
+#include "core/text/Text.h"
+
 #include <QLabel>
 
 namespace lanque {
@@ -21,6 +23,7 @@ AccountStatusBar::AccountStatusBar(QWidget* parent) : QStatusBar(parent)
         if (!last)
             part->setMinimumWidth(partWidths[i]);
         part->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        part->setTextFormat(Qt::PlainText);
         addWidget(part, last ? 1 : 0);
         m_parts.append(part);
     }
@@ -29,7 +32,7 @@ AccountStatusBar::AccountStatusBar(QWidget* parent) : QStatusBar(parent)
 void AccountStatusBar::setPartText(int part, const QString& text)
 {
     if (part >= 0 && part < m_parts.size())
-        m_parts[part]->setText(text);
+        m_parts[part]->setText(shownText(text)); // a service text, cut to what a part can show
 }
 
 QString AccountStatusBar::partText(int part) const

@@ -213,7 +213,7 @@ void SendPage::applyPollOutcome(quint64 generation, const SendPollOutcome& outco
     if (generation != m_generation)
         return;
     if (outcome.status)
-        m_held.status->setText(*outcome.status);
+        m_held.status->setText(shownText(*outcome.status));
     if (outcome.sms)
         m_held.sms->setPlainText(*outcome.sms);
 }
