@@ -5,9 +5,9 @@ namespace lanque::service {
 
 // One account of the service. Amounts in cents.
 struct Account {
-    static inline const QString normalType = QStringLiteral("普通用户");
+    static inline const QString NormalType = QStringLiteral("普通用户");
     // The client refuses to sign in a merchant account.
-    static inline const QString merchantType = QStringLiteral("商户");
+    static inline const QString MerchantType = QStringLiteral("商户");
 
     QString userName;
     QString password;
@@ -19,7 +19,7 @@ struct Account {
     QString realName;
     QString alipayAccount;
     QString referee;
-    QString accountType = normalType;
+    QString accountType = NormalType;
 };
 
 } // namespace lanque::service

@@ -14,7 +14,7 @@ Project receiving(const char* id, const QString& name, const char* price, int st
     p.name = name;
     p.priceCents = parseCents(QString::fromLatin1(price)).value_or(0);
     p.stock = stock;
-    p.kind = Project::receivingKind;
+    p.kind = Project::ReceivingKind;
     p.smsTemplate =
         sms.isEmpty()
             ? QStringLiteral("【%1】您的验证码是{code}，5分钟内有效。").arg(QString(name).remove(QLatin1Char(' ')))
@@ -30,7 +30,7 @@ Project sending(const char* id, const QString& name, const char* price, int stoc
     p.name = name;
     p.priceCents = parseCents(QString::fromLatin1(price)).value_or(0);
     p.stock = stock;
-    p.kind = Project::sendingKind;
+    p.kind = Project::SendingKind;
     p.sendTo = sendTo;
     p.sendSucceeds = succeeds;
     p.smsTemplate = sms;
@@ -112,8 +112,8 @@ void DemoData::seedTexts(SiteContent& site)
 void DemoData::seedAccounts(ServiceData& data)
 {
     Account demo;
-    demo.userName = demoUser;
-    demo.password = demoPassword;
+    demo.userName = DemoUser;
+    demo.password = DemoPassword;
     demo.balanceCents = 10000;
     demo.withdrawableCents = 1250;
     demo.securityQuestion = QStringLiteral("你喜欢的颜色？");
@@ -124,15 +124,15 @@ void DemoData::seedAccounts(ServiceData& data)
     data.accounts[demo.userName] = demo;
 
     Account merchant;
-    merchant.userName = merchantUser;
-    merchant.password = merchantPassword;
+    merchant.userName = MerchantUser;
+    merchant.password = MerchantPassword;
     merchant.balanceCents = 50000;
     merchant.securityQuestion = QStringLiteral("你的梦想是什么？");
     merchant.securityAnswer = QStringLiteral("开店");
     merchant.contactQq = QStringLiteral("987654321");
     merchant.realName = QStringLiteral("李四");
     merchant.alipayAccount = QStringLiteral("merchant@example.com");
-    merchant.accountType = Account::merchantType;
+    merchant.accountType = Account::MerchantType;
     data.accounts[merchant.userName] = merchant;
 }
 

@@ -10,19 +10,19 @@ namespace lanque::service {
 class DemoData {
   public:
     // The client takes user names of 6 to 16 characters.
-    static inline const QString demoUser = QStringLiteral("demo2026");
-    static inline const QString demoPassword = QStringLiteral("lanque2026");
+    static inline const QString DemoUser = QStringLiteral("demo2026");
+    static inline const QString DemoPassword = QStringLiteral("lanque2026");
     // A merchant account, which the client refuses to sign in.
-    static inline const QString merchantUser = QStringLiteral("merchant01");
-    static inline const QString merchantPassword = QStringLiteral("lanque2026");
+    static inline const QString MerchantUser = QStringLiteral("merchant01");
+    static inline const QString MerchantPassword = QStringLiteral("lanque2026");
 
     // Receiving projects with a plain code SMS, with a code after another number, and with
     // inner spaces in the name; sending projects whose sends go through or fail.
-    static inline const QString plainProjectId = QStringLiteral("1001");
-    static inline const QString numberFirstProjectId = QStringLiteral("1002");
-    static inline const QString spacedProjectId = QStringLiteral("1003");
-    static inline const QString sendingProjectId = QStringLiteral("2001");
-    static inline const QString failingSendProjectId = QStringLiteral("2003");
+    static inline const QString PlainProjectId = QStringLiteral("1001");
+    static inline const QString NumberFirstProjectId = QStringLiteral("1002");
+    static inline const QString SpacedProjectId = QStringLiteral("1003");
+    static inline const QString SendingProjectId = QStringLiteral("2001");
+    static inline const QString FailingSendProjectId = QStringLiteral("2003");
 
     static void seedCatalogue(ServiceData& data);
     static void seedTexts(SiteContent& site);

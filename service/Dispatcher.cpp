@@ -28,7 +28,7 @@ EndpointReply Dispatcher::run(const EndpointSpec& spec, const ServiceRequest& re
             return !user.isEmpty() && it != data.accounts.end() && it->second.password == password;
         });
         if (!valid)
-            return EndpointReply::text(prefix + wrongCredentials);
+            return EndpointReply::text(prefix + WrongCredentials);
     }
     // A handler's fault must not take the server down with it.
     try {

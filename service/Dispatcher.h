@@ -40,7 +40,7 @@ struct EndpointSpec {
 class Dispatcher {
   public:
     // What a request with a wrong user name or password gets, at every endpoint.
-    static inline const QString wrongCredentials = QStringLiteral("用户名或密码错误");
+    static inline const QString WrongCredentials = QStringLiteral("用户名或密码错误");
 
     void add(const EndpointSpec& spec);
     // Null when nothing is served at that path on that server.

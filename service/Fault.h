@@ -13,7 +13,7 @@ struct Fault {
         CutOff,            // send the headers and half the body, then close
     };
     // A `delayMs` that lasts until the service stops.
-    static constexpr int untilStopped = -1;
+    static constexpr int UntilStopped = -1;
 
     Action action = Action::Answer;
     // Body bytes (GBK) that replace the service's own answer; the service's state is then left

@@ -50,7 +50,7 @@ int randomOffset()
     static std::mt19937 random{std::random_device{}()};
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    return std::uniform_int_distribution<int>(ports::minUnprivilegedOffset, ports::maxOffset)(random);
+    return std::uniform_int_distribution<int>(ports::MinUnprivilegedOffset, ports::MaxOffset)(random);
 }
 
 } // namespace
@@ -156,10 +156,10 @@ bool LocalService::start(QString* error)
         m_stopping = false;
     }
     bool bound = false;
-    if (m_options.portOffset != LocalServiceOptions::autoPortOffset) {
-        if (m_options.portOffset < 0 || m_options.portOffset > ports::maxOffset) {
+    if (m_options.portOffset != LocalServiceOptions::AutoPortOffset) {
+        if (m_options.portOffset < 0 || m_options.portOffset > ports::MaxOffset) {
             if (error)
-                *error = QStringLiteral("the port offset must lie between 0 and %1").arg(ports::maxOffset);
+                *error = QStringLiteral("the port offset must lie between 0 and %1").arg(ports::MaxOffset);
             return false;
         }
         m_offset = m_options.portOffset;
@@ -204,7 +204,7 @@ QString LocalService::address(int basePort) const
 
 QString LocalService::siteHost() const
 {
-    return address(ports::site);
+    return address(ports::Site);
 }
 
 QString LocalService::regionLookupUrl() const
@@ -267,7 +267,7 @@ void LocalService::answerNothing(const std::string& endpoint, int holdMs, int ti
 bool LocalService::pause(int ms)
 {
     std::unique_lock lock(m_stopMutex);
-    if (ms == Fault::untilStopped) {
+    if (ms == Fault::UntilStopped) {
         m_stopSignal.wait(lock, [this] { return m_stopping; });
         return false;
     }
@@ -276,7 +276,7 @@ bool LocalService::pause(int ms)
 
 void LocalService::handle(int basePort, const httplib::Request& req, httplib::Response& res)
 {
-    const ParsedTarget parsed = basePort == ports::site ? RequestTarget::parseQueryStyle(req.target)
+    const ParsedTarget parsed = basePort == ports::Site ? RequestTarget::parseQueryStyle(req.target)
                                                         : RequestTarget::parsePathStyle(req.target);
     const ServiceRequest request{basePort, port(basePort), parsed.endpoint, parsed.keys};
     const EndpointSpec* spec = m_dispatcher.find(basePort, parsed.endpoint);
@@ -298,7 +298,7 @@ void LocalService::handle(int basePort, const httplib::Request& req, httplib::Re
         }
     }
 
-    const EndpointReply reply = fault && fault->reply ? EndpointReply::bytes(*fault->reply, EndpointReply::gbkText)
+    const EndpointReply reply = fault && fault->reply ? EndpointReply::bytes(*fault->reply, EndpointReply::GbkText)
                                                       : m_dispatcher.run(*spec, request, m_state);
     res.status = reply.status;
     if (fault && fault->action == Fault::Action::CutOff) {

@@ -25,9 +25,9 @@ namespace lanque::service {
 struct LocalServiceOptions {
     // Pick a free offset: random offsets are tried until every port binds, so that test
     // programs can run side by side.
-    static constexpr int autoPortOffset = -1;
+    static constexpr int AutoPortOffset = -1;
 
-    int portOffset = autoPortOffset; // 0 ... 27412
+    int portOffset = AutoPortOffset; // 0 ... 27412
     QString host = QStringLiteral("127.0.0.1");
     int smsDelayMs = 10000; // negative: an SMS arrives only when a test makes it arrive
     int threadsPerServer = 4;
@@ -81,7 +81,7 @@ class LocalService {
     void cutOffReply(const std::string& endpoint, int times = 1, int basePort = 0);
     // Holds the connection without sending anything for `holdMs` (until stopped by default),
     // then closes it.
-    void answerNothing(const std::string& endpoint, int holdMs = Fault::untilStopped, int times = 1, int basePort = 0);
+    void answerNothing(const std::string& endpoint, int holdMs = Fault::UntilStopped, int times = 1, int basePort = 0);
     void addFault(const std::string& endpoint, const Fault& fault, int times = 1, int basePort = 0);
     void clearFaults() { m_faults.clear(); }
 
@@ -95,7 +95,7 @@ class LocalService {
 
     bool bindAll(int offset, QString* error);
     void handle(int basePort, const httplib::Request& req, httplib::Response& res);
-    // Waits `ms` (Fault::untilStopped: until the service stops); false when the service stops.
+    // Waits `ms` (Fault::UntilStopped: until the service stops); false when the service stops.
     bool pause(int ms);
 
     LocalServiceOptions m_options;

@@ -8,18 +8,18 @@ namespace lanque::service::ports {
 
 std::vector<int> all()
 {
-    std::vector<int> result(ServerTable::fixedPorts.begin(), ServerTable::fixedPorts.end());
-    result.insert(result.end(), number.begin(), number.end());
-    result.insert(result.end(), code.begin(), code.end());
-    result.insert(result.end(), account.begin(), account.end());
-    result.push_back(site);
+    std::vector<int> result(ServerTable::FixedPorts.begin(), ServerTable::FixedPorts.end());
+    result.insert(result.end(), NumberServers.begin(), NumberServers.end());
+    result.insert(result.end(), CodeServers.begin(), CodeServers.end());
+    result.insert(result.end(), AccountServers.begin(), AccountServers.end());
+    result.push_back(Site);
     return result;
 }
 
 bool isFixed(int basePort)
 {
-    return std::find(ServerTable::fixedPorts.begin(), ServerTable::fixedPorts.end(), basePort) !=
-           ServerTable::fixedPorts.end();
+    return std::find(ServerTable::FixedPorts.begin(), ServerTable::FixedPorts.end(), basePort) !=
+           ServerTable::FixedPorts.end();
 }
 
 } // namespace lanque::service::ports

@@ -18,9 +18,9 @@ void put32(QByteArray& out, quint32 value)
 }
 
 // 2026-01-01 00:00 in DOS form.
-constexpr quint32 dosTime = 0;
-constexpr quint32 dosDate = ((2026 - 1980) << 9) | (1 << 5) | 1;
-constexpr quint32 utf8Names = 0x0800;
+constexpr quint32 DosTime = 0;
+constexpr quint32 DosDate = ((2026 - 1980) << 9) | (1 << 5) | 1;
+constexpr quint32 Utf8Names = 0x0800;
 
 } // namespace
 
@@ -44,10 +44,10 @@ QByteArray ZipBuilder::build() const
 
         put32(archive, 0x04034b50);
         put16(archive, 20);
-        put16(archive, utf8Names);
+        put16(archive, Utf8Names);
         put16(archive, 0); // stored
-        put16(archive, dosTime);
-        put16(archive, dosDate);
+        put16(archive, DosTime);
+        put16(archive, DosDate);
         put32(archive, crc);
         put32(archive, size);
         put32(archive, size);
@@ -59,10 +59,10 @@ QByteArray ZipBuilder::build() const
         put32(directory, 0x02014b50);
         put16(directory, (3 << 8) | 20); // made on Unix, so the mode below counts
         put16(directory, 20);
-        put16(directory, utf8Names);
+        put16(directory, Utf8Names);
         put16(directory, 0);
-        put16(directory, dosTime);
-        put16(directory, dosDate);
+        put16(directory, DosTime);
+        put16(directory, DosDate);
         put32(directory, crc);
         put32(directory, size);
         put32(directory, size);

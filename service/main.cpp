@@ -20,7 +20,7 @@ using namespace lanque::service;
 namespace {
 
 // The client's build default, so that a fresh build of both finds each other.
-constexpr int defaultPortOffset = 20000;
+constexpr int DefaultPortOffset = 20000;
 
 void printUsage()
 {
@@ -32,7 +32,7 @@ void printUsage()
                 "                       need root, so a normal user takes an offset of 942 or more.\n"
                 "  --sms-delay SECONDS  how long after a take the SMS arrives (default 10)\n"
                 "  --help               this text\n",
-                ports::maxOffset, defaultPortOffset);
+                ports::MaxOffset, DefaultPortOffset);
 }
 
 bool parseInt(const char* text, int low, int high, int& out)
@@ -70,7 +70,7 @@ std::string portList(const LocalService& service, const int* basePorts, size_t c
 int main(int argc, char** argv)
 {
     LocalServiceOptions options;
-    options.portOffset = defaultPortOffset;
+    options.portOffset = DefaultPortOffset;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -78,9 +78,9 @@ int main(int argc, char** argv)
             return 0;
         }
         if (arg == "--port-offset" && i + 1 < argc) {
-            if (!parseInt(argv[++i], 0, ports::maxOffset, options.portOffset)) {
+            if (!parseInt(argv[++i], 0, ports::MaxOffset, options.portOffset)) {
                 std::fprintf(stderr, "lanque-service: --port-offset takes a whole number from 0 to %d\n",
-                             ports::maxOffset);
+                             ports::MaxOffset);
                 return 2;
             }
         } else if (arg == "--sms-delay" && i + 1 < argc) {
@@ -111,17 +111,20 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const auto& fixed = lanque::ServerTable::fixedPorts;
+    const auto& fixed = lanque::ServerTable::FixedPorts;
     std::printf("lanque-service listens on %s with port offset %d\n", service.host().toLatin1().constData(),
                 service.portOffset());
     std::printf("  fixed servers:   %s\n", portList(service, fixed.data(), fixed.size()).c_str());
-    std::printf("  number servers:  %s\n", portList(service, ports::number.data(), ports::number.size()).c_str());
-    std::printf("  code servers:    %s\n", portList(service, ports::code.data(), ports::code.size()).c_str());
-    std::printf("  account servers: %s\n", portList(service, ports::account.data(), ports::account.size()).c_str());
+    std::printf("  number servers:  %s\n",
+                portList(service, ports::NumberServers.data(), ports::NumberServers.size()).c_str());
+    std::printf("  code servers:    %s\n",
+                portList(service, ports::CodeServers.data(), ports::CodeServers.size()).c_str());
+    std::printf("  account servers: %s\n",
+                portList(service, ports::AccountServers.data(), ports::AccountServers.size()).c_str());
     std::printf("  web site:        http://%s/ (region lookup %s?tel=)\n", service.siteHost().toLatin1().constData(),
                 service.regionLookupUrl().toLatin1().constData());
     std::printf("  SMS delay:       %.1f s\n", options.smsDelayMs / 1000.0);
-    std::printf("Demo account: %s (its password is in the README)\n", DemoData::demoUser.toUtf8().constData());
+    std::printf("Demo account: %s (its password is in the README)\n", DemoData::DemoUser.toUtf8().constData());
     std::printf("Press Ctrl+C to stop.\n");
     std::fflush(stdout);
 

@@ -14,9 +14,9 @@ namespace lanque::service {
 namespace {
 
 // How many numbers one user may hold at once.
-constexpr int maxHeldNumbers = 20;
+constexpr int MaxHeldNumbers = 20;
 // The longest SMS the service sends for a user.
-constexpr int maxSendLength = 200;
+constexpr int MaxSendLength = 200;
 
 using Clock = Order::Clock;
 
@@ -66,7 +66,7 @@ QString take(ServiceData& data, const ServiceRequest& request)
     const Project* project = book.project(projectId);
     if (!project)
         return QStringLiteral("0|项目不存在");
-    if (heldNumbers(data, user) >= maxHeldNumbers)
+    if (heldNumbers(data, user) >= MaxHeldNumbers)
         return QStringLiteral("0|您占用的号码过多，请先释放号码");
     const qint64 balance = data.accounts.at(user).balanceCents;
     qint64 available = balance - book.reservedCents(user);
@@ -184,7 +184,7 @@ QString send(ServiceData& data, const ServiceRequest& request)
         return QStringLiteral("发送失败，发送号码错误");
     if (content.trimmed().isEmpty())
         return QStringLiteral("发送失败，发送内容不能为空");
-    if (content.size() > maxSendLength)
+    if (content.size() > MaxSendLength)
         return QStringLiteral("发送失败，发送内容过长");
     if (order->sendPending && order->state == Order::State::Waiting)
         return QStringLiteral("发送失败，上一条短信正在发送中");
@@ -204,8 +204,10 @@ EndpointHandler locked(QString (*work)(ServiceData&, const ServiceRequest&))
 
 void registerNumberEndpoints(Dispatcher& dispatcher)
 {
-    dispatcher.add({"/yh_qh/", {ports::number.begin(), ports::number.end()}, Access::SignedIn, true, locked(take)});
-    dispatcher.add({"/yh_qm/", {ports::code.begin(), ports::code.end()}, Access::SignedIn, false, locked(poll)});
+    dispatcher.add(
+        {"/yh_qh/", {ports::NumberServers.begin(), ports::NumberServers.end()}, Access::SignedIn, true, locked(take)});
+    dispatcher.add(
+        {"/yh_qm/", {ports::CodeServers.begin(), ports::CodeServers.end()}, Access::SignedIn, false, locked(poll)});
     dispatcher.add({"/yh_sf/", {107}, Access::SignedIn, false, locked([](ServiceData& d, const ServiceRequest& r) {
                         return endOrder(d, r, Order::State::Released);
                     })});

@@ -45,11 +45,11 @@ EndpointReply signIn(const ServiceRequest& request, ServiceState& state)
                            data.site.signInNotice,
                            data.site.serviceQq,
                            a.accountType,
-                           portList(ports::number, offset),
-                           portList(ports::code, offset),
+                           portList(ports::NumberServers, offset),
+                           portList(ports::CodeServers, offset),
                            QStringLiteral("0"),
                            QStringLiteral("0"),
-                           portList(ports::account, offset)}
+                           portList(ports::AccountServers, offset)}
             .join(QLatin1Char('|'));
     }));
 }
@@ -121,8 +121,11 @@ void registerSignInEndpoints(Dispatcher& dispatcher)
     dispatcher.add({"/sign/", {82}, Access::SignedIn, false, signIn});
     dispatcher.add({"/ZC/", {82}, Access::Registration, false, registerAccount});
     dispatcher.add({"/xm_td1/", {82}, Access::Open, false, mainNotice});
-    dispatcher.add(
-        {"/yh_gx/", {ports::account.begin(), ports::account.end()}, Access::SignedIn, false, accountRefresh});
+    dispatcher.add({"/yh_gx/",
+                    {ports::AccountServers.begin(), ports::AccountServers.end()},
+                    Access::SignedIn,
+                    false,
+                    accountRefresh});
 }
 
 } // namespace lanque::service

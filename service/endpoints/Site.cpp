@@ -10,13 +10,13 @@
 namespace lanque::service {
 namespace {
 
-const std::string octets = "application/octet-stream";
+const std::string Octets = "application/octet-stream";
 
 EndpointReply announcement(const ServiceRequest&, ServiceState& state)
 {
     const SiteContent site = state.site();
     if (!site.announcementBytes.isEmpty())
-        return EndpointReply::bytes(site.announcementBytes, EndpointReply::gbkText);
+        return EndpointReply::bytes(site.announcementBytes, EndpointReply::GbkText);
     // The client takes everything after the last "版本号:" as the version, untrimmed, so nothing
     // may follow it.
     return EndpointReply::text(QStringLiteral("岚雀接码用户端\r\n版本号:") + site.announcedVersion);
@@ -29,7 +29,7 @@ EndpointReply package(const ServiceRequest&, ServiceState& state)
 
 EndpointReply signature(const ServiceRequest&, ServiceState& state)
 {
-    return EndpointReply::bytes(state.site().updateSignature, octets);
+    return EndpointReply::bytes(state.site().updateSignature, Octets);
 }
 
 EndpointReply apiText(const ServiceRequest&, ServiceState& state)
@@ -84,7 +84,7 @@ EndpointReply region(const ServiceRequest& request, ServiceState& state)
 
 void registerSiteEndpoints(Dispatcher& dispatcher)
 {
-    const std::vector<int> site{ports::site};
+    const std::vector<int> site{ports::Site};
     dispatcher.add({"/xjkhd.txt", site, Access::Open, false, announcement});
     dispatcher.add({"/xjkhd.zip", site, Access::Open, false, package});
     dispatcher.add({"/xjkhd.zip.sig", site, Access::Open, false, signature});

@@ -23,7 +23,7 @@ struct App {
 
 // Every service address, as host:port texts.
 struct ServerTable {
-    static constexpr std::array<int, 16> fixedPorts{82,    83,    107,   130,   1780,  38123, 16888, 16899,
+    static constexpr std::array<int, 16> FixedPorts{82,    83,    107,   130,   1780,  38123, 16888, 16899,
                                                     16877, 16866, 18902, 18903, 18905, 19001, 18906, 18907};
 
     QStringList candidates;

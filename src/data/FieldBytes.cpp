@@ -5,10 +5,10 @@
 namespace lanque::fieldBytes {
 namespace {
 
-constexpr double kMsPerDay = 86400000.0;
+constexpr double MsPerDay = 86400000.0;
 // The OLE date range: 0100-01-01 to 9999-12-31.
-constexpr double kFirstDay = -657434.0;
-constexpr double kLastDay = 2958466.0;
+constexpr double FirstDay = -657434.0;
+constexpr double LastDay = 2958466.0;
 
 QDate origin()
 {
@@ -21,18 +21,18 @@ double oleDateFromDateTime(const QDateTime& when)
 {
     const QDateTime local = when.toLocalTime();
     const double days = static_cast<double>(origin().daysTo(local.date()));
-    const double fraction = local.time().msecsSinceStartOfDay() / kMsPerDay;
+    const double fraction = local.time().msecsSinceStartOfDay() / MsPerDay;
     return days >= 0 ? days + fraction : days - fraction;
 }
 
 QDateTime dateTimeFromOleDate(double days)
 {
-    if (!std::isfinite(days) || days < kFirstDay - 1 || days >= kLastDay)
+    if (!std::isfinite(days) || days < FirstDay - 1 || days >= LastDay)
         return {};
     const double whole = std::trunc(days);
-    qint64 ms = std::llround(std::fabs(days - whole) * kMsPerDay);
+    qint64 ms = std::llround(std::fabs(days - whole) * MsPerDay);
     QDate date = origin().addDays(static_cast<qint64>(whole));
-    if (ms >= static_cast<qint64>(kMsPerDay)) { // rounded up to the next midnight
+    if (ms >= static_cast<qint64>(MsPerDay)) { // rounded up to the next midnight
         date = date.addDays(1);
         ms = 0;
     }

@@ -12,29 +12,29 @@ namespace lanque::fieldFile {
 
 bool readRetrying(const QString& path, QByteArray& bytes)
 {
-    for (int attempt = 1; attempt <= kReadAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= ReadAttempts; ++attempt) {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly)) {
             bytes = file.readAll();
             if (!bytes.isEmpty())
                 return true;
         }
-        if (attempt < kReadAttempts)
-            QThread::msleep(static_cast<unsigned long>(timing::scaled(kReadRetryMs)));
+        if (attempt < ReadAttempts)
+            QThread::msleep(static_cast<unsigned long>(timing::scaled(ReadRetryMs)));
     }
     return false;
 }
 
 bool replaceRetrying(const QString& path, const QByteArray& bytes, Retry retry)
 {
-    for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= WriteAttempts; ++attempt) {
         if (retry == Retry::Yield)
             QThread::yieldCurrentThread();
         QSaveFile file(path);
         if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
             return true;
-        if (retry == Retry::Sleep && attempt < kWriteAttempts)
-            QThread::msleep(static_cast<unsigned long>(timing::scaled(kWriteRetryMs)));
+        if (retry == Retry::Sleep && attempt < WriteAttempts)
+            QThread::msleep(static_cast<unsigned long>(timing::scaled(WriteRetryMs)));
     }
     return false;
 }

@@ -6,10 +6,10 @@ namespace lanque::fieldFile {
 
 // A field file found empty may be in the middle of someone's write: it is read again 1 ms later,
 // 100 reads in all. A write that fails is tried again, 99 attempts in all.
-constexpr int kReadAttempts = 100;
-constexpr int kReadRetryMs = 1;
-constexpr int kWriteAttempts = 99;
-constexpr int kWriteRetryMs = 1;
+constexpr int ReadAttempts = 100;
+constexpr int ReadRetryMs = 1;
+constexpr int WriteAttempts = 99;
+constexpr int WriteRetryMs = 1;
 
 // How a failed write waits before its next attempt: a 1 ms pause, or giving up the time slice
 // before every attempt.

@@ -8,7 +8,7 @@ namespace lanque::json {
 namespace {
 
 // Deeper nesting than this is refused: the writer and the merge walk the tree recursively.
-constexpr int kMaxNesting = 512;
+constexpr int MaxNesting = 512;
 
 bool nestingTooDeep(const std::string& text)
 {
@@ -26,7 +26,7 @@ bool nestingTooDeep(const std::string& text)
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNesting)
+            if (++depth > MaxNesting)
                 return true;
         } else if (c == ']' || c == '}') {
             --depth;

@@ -6,14 +6,14 @@ namespace lanque {
 namespace {
 
 // Only digits follow the listed prefixes (commas inside the brackets would be literal members).
-const QString kMobilePattern =
+const QString MobilePattern =
     QStringLiteral("^(13[0-9]|14[5-9]|15[0-35-9]|16[2567]|17[0-8]|18[0-9]|19[0-35-9])\\d{8}$");
 
-constexpr int kMobileLength = 11;
+constexpr int MobileLength = 11;
 
 // Makes CR, LF and CRLF the line breaks: "." matches neither, and "^"/"$" of a multi-line run
 // stop at each.
-const QString kLineBreaks = QStringLiteral("(*ANYCRLF)");
+const QString LineBreaks = QStringLiteral("(*ANYCRLF)");
 
 } // namespace
 
@@ -31,7 +31,7 @@ bool PatternMatcher::execute(const QString& pattern, const QString& subject, boo
         options |= QRegularExpression::CaseInsensitiveOption;
     if (multiline)
         options |= QRegularExpression::MultilineOption;
-    const QRegularExpression re(kLineBreaks + m_pattern, options);
+    const QRegularExpression re(LineBreaks + m_pattern, options);
     m_valid = re.isValid();
     if (!m_valid)
         return false;
@@ -147,10 +147,10 @@ bool isMainlandMobileNumber(QString& number)
     while (end > start && number.at(end - 1) == u' ')
         --end;
     number = number.mid(start, end - start);
-    if (gbkLength(number) != kMobileLength)
+    if (gbkLength(number) != MobileLength)
         return false;
     PatternMatcher matcher;
-    return matcher.execute(kMobilePattern, number) && matcher.matchText(1) == number;
+    return matcher.execute(MobilePattern, number) && matcher.matchText(1) == number;
 }
 
 } // namespace lanque

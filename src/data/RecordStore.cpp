@@ -17,23 +17,23 @@
 namespace lanque {
 namespace {
 
-const QString kNotOpen = QStringLiteral("库没有打开");
-const QString kNoDatabase = QStringLiteral("库不存在");
-const QString kNoTable = QStringLiteral("表不存在");
-const QString kTableNameEmpty = QStringLiteral("表名长度不能低于1字节");
-const QString kTableNameSymbol = QStringLiteral("表名不能使用特殊符号");
-const QString kTableExists = QStringLiteral("表已存在");
-const QString kTableNotCreated = QStringLiteral("创建表失败");
-const QString kDatabaseNameEmpty = QStringLiteral("0001|数据库名必须1字节以上");
-const QString kBadIdentifier = QStringLiteral("标识无效");
-const QString kBadTableIdentifier = QStringLiteral("表标识无效");
-const QString kIdentifierError = QStringLiteral("标识错误");
-const QString kEmptyValue = QStringLiteral("禁止空数据");
-const QString kMissing = QStringLiteral("不存在");
-const QString kReadFailed = QStringLiteral("读取失败");
-const QString kWriteFailed = QStringLiteral("写入失败");
+const QString NotOpen = QStringLiteral("库没有打开");
+const QString NoDatabase = QStringLiteral("库不存在");
+const QString NoTable = QStringLiteral("表不存在");
+const QString TableNameEmpty = QStringLiteral("表名长度不能低于1字节");
+const QString TableNameSymbol = QStringLiteral("表名不能使用特殊符号");
+const QString TableExists = QStringLiteral("表已存在");
+const QString TableNotCreated = QStringLiteral("创建表失败");
+const QString DatabaseNameEmpty = QStringLiteral("0001|数据库名必须1字节以上");
+const QString BadIdentifier = QStringLiteral("标识无效");
+const QString BadTableIdentifier = QStringLiteral("表标识无效");
+const QString IdentifierError = QStringLiteral("标识错误");
+const QString EmptyValue = QStringLiteral("禁止空数据");
+const QString Missing = QStringLiteral("不存在");
+const QString ReadFailed = QStringLiteral("读取失败");
+const QString WriteFailed = QStringLiteral("写入失败");
 
-const QString kFieldSuffix = QStringLiteral(".数据");
+const QString FieldSuffix = QStringLiteral(".数据");
 
 // A database or table name must be one folder name: a separator or a "."/".." would point the
 // store (and its deletes) at another folder.
@@ -47,7 +47,7 @@ bool isFolderName(const QString& name)
 bool RecordStore::createDatabase(const QString& baseFolder, const QString& name, QString& error)
 {
     if (name.isEmpty()) {
-        error = kDatabaseNameEmpty;
+        error = DatabaseNameEmpty;
         return false;
     }
     m_baseFolder = baseFolder;
@@ -78,20 +78,20 @@ bool RecordStore::createTable(const QString& table, QString& error) const
     if (!checkDatabase(error))
         return false;
     if (table.isEmpty()) {
-        error = kTableNameEmpty;
+        error = TableNameEmpty;
         return false;
     }
     if (table.contains(u'|') || !isFolderName(table)) {
-        error = kTableNameSymbol;
+        error = TableNameSymbol;
         return false;
     }
     const QString folder = databaseFolder() + u'/' + table;
     if (QFileInfo::exists(folder)) {
-        error = kTableExists;
+        error = TableExists;
         return false;
     }
     if (!QDir().mkdir(folder)) {
-        error = kTableNotCreated;
+        error = TableNotCreated;
         return false;
     }
     return true;
@@ -102,16 +102,16 @@ bool RecordStore::deleteTable(const QString& table, QString& error) const
     if (!checkDatabase(error))
         return false;
     if (table.isEmpty()) {
-        error = kTableNameEmpty;
+        error = TableNameEmpty;
         return false;
     }
     if (table.contains(u'|') || !isFolderName(table)) {
-        error = kTableNameSymbol;
+        error = TableNameSymbol;
         return false;
     }
     QDir folder(databaseFolder() + u'/' + table);
     if (!folder.exists()) {
-        error = kNoTable;
+        error = NoTable;
         return false;
     }
     return folder.removeRecursively();
@@ -175,7 +175,7 @@ bool RecordStore::readDateTime(const QString& table, const QString& identifier, 
         return false;
     if (identifier.isEmpty()) {
         value = timing::now();
-        error = kIdentifierError;
+        error = IdentifierError;
         return false;
     }
     double days = 0;
@@ -183,7 +183,7 @@ bool RecordStore::readDateTime(const QString& table, const QString& identifier, 
         return false;
     const QDateTime when = fieldBytes::dateTimeFromOleDate(days);
     if (!when.isValid()) {
-        error = kReadFailed;
+        error = ReadFailed;
         return false;
     }
     value = when;
@@ -208,7 +208,7 @@ bool RecordStore::readText(const QString& table, const QString& identifier, cons
     if (!checkOpen(table, error))
         return false;
     if (identifier.isEmpty()) {
-        error = kBadIdentifier;
+        error = BadIdentifier;
         return false;
     }
     QByteArray bytes;
@@ -258,7 +258,7 @@ bool RecordStore::writeFixed(const QString& table, const QString& identifier, co
     if (!checkOpen(table, error))
         return false;
     if (identifier.isEmpty()) {
-        error = kBadIdentifier;
+        error = BadIdentifier;
         return false;
     }
     return writeField(table, identifier, field, fieldBytes::encode(value), fieldFile::Retry::Yield, error);
@@ -300,11 +300,11 @@ bool RecordStore::writeText(const QString& table, const QString& identifier, con
     if (!checkOpen(table, error))
         return false;
     if (identifier.isEmpty()) {
-        error = kBadTableIdentifier;
+        error = BadTableIdentifier;
         return false;
     }
     if (value.isEmpty()) {
-        error = kEmptyValue;
+        error = EmptyValue;
         return false;
     }
     return writeField(table, identifier, field, gbkEncode(value), fieldFile::Retry::Sleep, error);
@@ -316,7 +316,7 @@ bool RecordStore::writeBytes(const QString& table, const QString& identifier, co
     if (!checkOpen(table, error) || identifier.isEmpty())
         return false;
     if (value.isEmpty()) {
-        error = kEmptyValue;
+        error = EmptyValue;
         return false;
     }
     return writeField(table, identifier, field, value, fieldFile::Retry::Yield, error);
@@ -334,11 +334,11 @@ bool RecordStore::writeDateTime(const QString& table, const QString& identifier,
     if (!checkOpen(table, error))
         return false;
     if (identifier.isEmpty()) {
-        error = kBadIdentifier;
+        error = BadIdentifier;
         return false;
     }
     if (!value.isValid()) {
-        error = kEmptyValue;
+        error = EmptyValue;
         return false;
     }
     return writeFixed(table, identifier, field, fieldBytes::oleDateFromDateTime(value), error);
@@ -357,7 +357,7 @@ bool RecordStore::addTo(const QString& table, const QString& identifier, const Q
     if (!checkOpen(table, error))
         return false;
     if (identifier.isEmpty()) {
-        error = kBadIdentifier;
+        error = BadIdentifier;
         return false;
     }
     createRecordFolder(table, identifier);
@@ -366,7 +366,7 @@ bool RecordStore::addTo(const QString& table, const QString& identifier, const Q
     QMutexLocker lock(&storeLock());
     QByteArray bytes;
     if (!fieldFile::readRetrying(path, bytes)) {
-        error = kReadFailed;
+        error = ReadFailed;
         return false;
     }
     T sum;
@@ -376,7 +376,7 @@ bool RecordStore::addTo(const QString& table, const QString& identifier, const Q
     else
         sum = fieldBytes::decode<T>(bytes) + addend;
     if (!fieldFile::replaceRetrying(path, fieldBytes::encode(sum), fieldFile::Retry::Yield)) {
-        error = kWriteFailed;
+        error = WriteFailed;
         return false;
     }
     return true;
@@ -397,9 +397,9 @@ bool RecordStore::addToInt(const QString& table, const QString& identifier, cons
 bool RecordStore::checkDatabase(QString& error) const
 {
     if (m_baseFolder.isEmpty())
-        error = kNotOpen;
+        error = NotOpen;
     else if (m_databaseName.isEmpty())
-        error = kNoDatabase;
+        error = NoDatabase;
     else
         return true;
     return false;
@@ -410,7 +410,7 @@ bool RecordStore::checkOpen(const QString& table, QString& error) const
     if (!checkDatabase(error))
         return false;
     if (table.isEmpty()) {
-        error = kNoTable; // reads and writes never look for the table folder itself
+        error = NoTable; // reads and writes never look for the table folder itself
         return false;
     }
     return true;
@@ -428,7 +428,7 @@ QString RecordStore::recordFolder(const QString& table, const QString& identifie
 
 QString RecordStore::fieldFile(const QString& table, const QString& identifier, const QString& field) const
 {
-    return recordFolder(table, identifier) + field + kFieldSuffix;
+    return recordFolder(table, identifier) + field + FieldSuffix;
 }
 
 void RecordStore::createRecordFolder(const QString& table, const QString& identifier) const
@@ -441,11 +441,11 @@ bool RecordStore::readField(const QString& table, const QString& identifier, con
 {
     const QString path = fieldFile(table, identifier, field);
     if (!QFileInfo::exists(path)) {
-        error = kMissing;
+        error = Missing;
         return false;
     }
     if (!fieldFile::readRetrying(path, bytes)) {
-        error = kReadFailed;
+        error = ReadFailed;
         return false;
     }
     return true;
@@ -456,7 +456,7 @@ bool RecordStore::writeField(const QString& table, const QString& identifier, co
 {
     createRecordFolder(table, identifier);
     if (!fieldFile::replaceRetrying(fieldFile(table, identifier, field), bytes, retry)) {
-        error = kWriteFailed;
+        error = WriteFailed;
         return false;
     }
     return true;

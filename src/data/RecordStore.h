@@ -19,8 +19,8 @@ namespace lanque {
 // in the same folder renamed over it), so a reader never sees a half-written value.
 class RecordStore {
   public:
-    static constexpr int kReadAttempts = fieldFile::kReadAttempts;
-    static constexpr int kWriteAttempts = fieldFile::kWriteAttempts;
+    static constexpr int ReadAttempts = fieldFile::ReadAttempts;
+    static constexpr int WriteAttempts = fieldFile::WriteAttempts;
 
     // Opens the store on base folder + "/" + name and creates that one folder (the base folder
     // must exist). The result is whether the folder was created, so it is false for a database

@@ -11,7 +11,7 @@
 namespace lanque::platform {
 namespace {
 // How long the desktop keeps the message up.
-constexpr int messageShownMs = 10000;
+constexpr int MessageShownMs = 10000;
 
 QMutex handlerMutex;
 NotificationHandler& handler()
@@ -31,7 +31,7 @@ void showReal(const ShownNotification& n)
         icon->show();
         return icon;
     }();
-    tray->showMessage(n.title, n.text, QSystemTrayIcon::Information, messageShownMs);
+    tray->showMessage(n.title, n.text, QSystemTrayIcon::Information, MessageShownMs);
 }
 } // namespace
 

@@ -22,10 +22,10 @@ ReportView::ReportView(QWidget* parent) : QTreeWidget(parent)
 void ReportView::setColumns(const QList<Column>& columns)
 {
     setColumnCount(static_cast<int>(columns.size()));
-    QStringList titles;
+    QStringList Titles;
     for (const Column& c : columns)
-        titles << c.title;
-    setHeaderLabels(titles);
+        Titles << c.title;
+    setHeaderLabels(Titles);
     for (int i = 0; i < columns.size(); ++i) {
         setColumnWidth(i, columns[i].width);
         setColumnHidden(i, columns[i].width == 0);

@@ -7,7 +7,7 @@
 namespace lanque::platform {
 
 namespace {
-const char* const holdersProperty = "lanque_windowLockHolders";
+const char* const HoldersProperty = "lanque_windowLockHolders";
 
 // Remembers the control that had the focus when the first hold was taken; a child of the
 // window, so it goes with it.
@@ -17,33 +17,33 @@ class FocusMemory : public QObject {
     QPointer<QWidget> control;
 };
 
-const char* const memoryProperty = "lanque_windowLockFocus";
+const char* const MemoryProperty = "lanque_windowLockFocus";
 
 FocusMemory* memoryOf(QWidget* window)
 {
-    if (auto* existing = dynamic_cast<FocusMemory*>(window->property(memoryProperty).value<QObject*>()))
+    if (auto* existing = dynamic_cast<FocusMemory*>(window->property(MemoryProperty).value<QObject*>()))
         return existing;
     auto* created = new FocusMemory(window);
-    window->setProperty(memoryProperty, QVariant::fromValue<QObject*>(created));
+    window->setProperty(MemoryProperty, QVariant::fromValue<QObject*>(created));
     return created;
 }
 
 void hold(QWidget* window)
 {
-    const int holders = window->property(holdersProperty).toInt();
+    const int holders = window->property(HoldersProperty).toInt();
     if (holders == 0) {
         memoryOf(window)->control = window->focusWidget();
         window->setEnabled(false);
     }
-    window->setProperty(holdersProperty, holders + 1);
+    window->setProperty(HoldersProperty, holders + 1);
 }
 
 void unhold(QWidget* window)
 {
-    const int holders = window->property(holdersProperty).toInt();
+    const int holders = window->property(HoldersProperty).toInt();
     if (holders <= 0)
         return;
-    window->setProperty(holdersProperty, holders - 1);
+    window->setProperty(HoldersProperty, holders - 1);
     if (holders > 1)
         return;
     window->setEnabled(true);

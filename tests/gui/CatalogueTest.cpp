@@ -157,7 +157,7 @@ class CatalogueTest : public MainWindowTestBase {
         QTest::addColumn<QString>("sent"); // "" : nothing sent, "请输入项目ID或关键字" shown
         QTest::newRow("only spaces") << "   " << QString() << QStringList{} << QString();
         QTest::newRow("only sending projects found")
-            << "2001" << QString() << QStringList{projectItem::noProjectFound} << "2001";
+            << "2001" << QString() << QStringList{projectItem::NoProjectFound} << "2001";
         QTest::newRow("spaces removed before sending")
             << u" 10 01 "_s << QString() << QStringList{u"[1001]某网站 - {价格}：0.50"_s} << u"1001"_s;
         QTest::newRow("project 1234") << "1234"
@@ -191,7 +191,7 @@ class CatalogueTest : public MainWindowTestBase {
         QCOMPARE(requests.front().value(QStringLiteral("ss")), sent);
         QCOMPARE(items(list), expected);
         QCOMPARE(list->currentIndex(), 0);
-        QCOMPARE(projectItem::isChosen(list->currentText()), expected.first() != projectItem::noProjectFound);
+        QCOMPARE(projectItem::isChosen(list->currentText()), expected.first() != projectItem::NoProjectFound);
         if (text == QStringLiteral("1234"))
             QCOMPARE(projectItem::id(list->currentText()), QStringLiteral("1234"));
         QVERIFY(window->isEnabled());
@@ -216,7 +216,7 @@ class CatalogueTest : public MainWindowTestBase {
         service().clearRequests();
         findControl<QLineEdit>(window, QStringLiteral("编辑框3"))->setText(QStringLiteral("1001"));
         click("按钮4");
-        QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{projectItem::noSendingFavourites});
+        QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{projectItem::NoSendingFavourites});
         QCOMPARE(service().requestsTo("/xiangmu__hmcx/").front().value(QStringLiteral("id")),
                  QStringLiteral("发短信项目"));
         QCOMPARE(sendTo->count(), 1); // whatever the service answered
@@ -252,8 +252,8 @@ class CatalogueTest : public MainWindowTestBase {
     {
         window = openActivatedMainWindow();
         QVERIFY(window);
-        QCOMPARE(items(combo("组合框_取号_项目列表")), QStringList{projectItem::noReceivingFavourites});
-        QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{projectItem::noSendingFavourites});
+        QCOMPARE(items(combo("组合框_取号_项目列表")), QStringList{projectItem::NoReceivingFavourites});
+        QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{projectItem::NoSendingFavourites});
     }
 
     void windowUsableOnlyWhenTheLastLoaderEnds()
@@ -289,10 +289,10 @@ class CatalogueTest : public MainWindowTestBase {
         rightClickRow(rowOf(QStringLiteral("1005")));
         QCOMPARE(shown, QStringLiteral("短信收藏项目"));
         QCOMPARE(catalogue()->cell(rowOf(QStringLiteral("1005")), 4), QStringLiteral("√"));
-        QCOMPARE(service().state().favourites(service::DemoData::demoUser), QStringList{u"1005"_s});
+        QCOMPARE(service().state().favourites(service::DemoData::DemoUser), QStringList{u"1005"_s});
         // The project lists change only on their next load.
         QCOMPARE(int(service().requestsTo("/xiangmu_ysc/").size()), loadsBefore);
-        QCOMPARE(items(combo("组合框_取号_项目列表")), QStringList{projectItem::noReceivingFavourites});
+        QCOMPARE(items(combo("组合框_取号_项目列表")), QStringList{projectItem::NoReceivingFavourites});
 
         // A refused add shows the service's text.
         whenPopup(QStringLiteral("收藏(S)"));
@@ -307,7 +307,7 @@ class CatalogueTest : public MainWindowTestBase {
         rightClickRow(0);
         QCOMPARE(shown, QStringLiteral("取消收藏项目"));
         QCOMPARE(catalogue()->rowCount(), 0);
-        QVERIFY(service().state().favourites(service::DemoData::demoUser).isEmpty());
+        QVERIFY(service().state().favourites(service::DemoData::DemoUser).isEmpty());
         QVERIFY(window->isEnabled());
 
         // Unticking the box brings the whole catalogue back.

@@ -151,8 +151,8 @@ void signInDirectly(service::LocalService& service)
 {
     CurrentUser& user = currentUser();
     user = CurrentUser{};
-    user.userName = service::DemoData::demoUser;
-    user.password = service::DemoData::demoPassword;
+    user.userName = service::DemoData::DemoUser;
+    user.password = service::DemoData::DemoPassword;
     user.balance = QStringLiteral("100.00");
     user.withdrawable = QStringLiteral("12.50");
     user.serviceQq = service.state().site().serviceQq;

@@ -56,7 +56,7 @@ template <class T> T* findControl(const QWidget* window, const QString& name)
     return window ? window->findChild<T*>(name) : nullptr;
 }
 
-// The visible top-level window with that object name (window titles are their names).
+// The visible top-level window with that object name (window Titles are their names).
 QWidget* findWindow(const QString& name);
 
 // Runs `action` on the next turn of the event loop, for modal windows opened by the code under

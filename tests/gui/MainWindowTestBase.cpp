@@ -2,8 +2,8 @@
 
 #include "app/MainWindowLauncher.h"
 #include "core/Timing.h"
-#include "ui/main/AccountStatusBar.h"
 #include "service/DemoData.h"
+#include "ui/main/AccountStatusBar.h"
 #include "ui/main/SendPage.h"
 #include "ui/main/TakePage.h"
 
@@ -111,7 +111,8 @@ QStringList MainWindowTestBase::keysOf(const std::string& endpoint) const
 
 void MainWindowTestBase::setFavourites(const QStringList& ids)
 {
-    service().state().locked([&ids](service::ServiceData& data) { data.favourites[service::DemoData::demoUser] = ids; });
+    service().state().locked(
+        [&ids](service::ServiceData& data) { data.favourites[service::DemoData::DemoUser] = ids; });
 }
 
 } // namespace lanque::test

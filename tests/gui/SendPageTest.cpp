@@ -59,8 +59,8 @@ class SendPageTest : public MainWindowTestBase {
     {
         QTest::addColumn<QString>("project");
         QTest::addColumn<QString>("result");
-        QTest::newRow("sent") << service::DemoData::sendingProjectId << "发送成功";
-        QTest::newRow("refused") << service::DemoData::failingSendProjectId << "发送失败";
+        QTest::newRow("sent") << service::DemoData::SendingProjectId << "发送成功";
+        QTest::newRow("refused") << service::DemoData::FailingSendProjectId << "发送失败";
     }
 
     void resultStopsPollingWhileOtherTextsFillTheSmsBox()
@@ -121,7 +121,7 @@ class SendPageTest : public MainWindowTestBase {
         QFETCH(QString, message);
         QFETCH(bool, sent);
         QFETCH(bool, held);
-        QVERIFY(openWith(service::DemoData::sendingProjectId));
+        QVERIFY(openWith(service::DemoData::SendingProjectId));
         edit("编辑框_发短信_获取号码")->setText(QStringLiteral("13800000000"));
         edit("编辑框_发短信_指定")->setText(designated);
         click("按钮_发短信_指定");
@@ -159,7 +159,7 @@ class SendPageTest : public MainWindowTestBase {
         QFETCH(QString, reply);
         QFETCH(QString, keys);
         QFETCH(QString, message);
-        QVERIFY(openWith(service::DemoData::sendingProjectId));
+        QVERIFY(openWith(service::DemoData::SendingProjectId));
         if (choose) {
             combo("组合框_运营商1")->setCurrentText(QStringLiteral("电信"));
             combo("组合框_卡型1")->setCurrentText(QStringLiteral("实卡"));
@@ -183,7 +183,7 @@ class SendPageTest : public MainWindowTestBase {
 
     void sendRequestKeepsTheSpacesOfItsText()
     {
-        QVERIFY(openWith(service::DemoData::sendingProjectId));
+        QVERIFY(openWith(service::DemoData::SendingProjectId));
         QComboBox* sendTo = combo("组合框_发送号码");
         QCOMPARE(sendTo->count(), 2);
         QCOMPARE(sendTo->currentText(), QStringLiteral("10690000123"));
@@ -230,7 +230,7 @@ class SendPageTest : public MainWindowTestBase {
         QFETCH(bool, sendTo);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        QVERIFY(openWith(service::DemoData::sendingProjectId));
+        QVERIFY(openWith(service::DemoData::SendingProjectId));
         edit("编辑框_发短信_获取号码")->setText(number);
         if (!sendTo)
             combo("组合框_发送号码")->clear();
@@ -267,7 +267,7 @@ class SendPageTest : public MainWindowTestBase {
         QFETCH(QString, question);
         QFETCH(QString, endpoint);
         QFETCH(bool, yes);
-        QVERIFY(openWith(service::DemoData::sendingProjectId));
+        QVERIFY(openWith(service::DemoData::SendingProjectId));
         QVERIFY(takeNumber());
         const QString held = number();
         edit("编辑框_发短信_指定")->setText(QStringLiteral("13900000000"));
@@ -313,7 +313,7 @@ class SendPageTest : public MainWindowTestBase {
 
     void closingWhileAPollWaitsEndsPromptly()
     {
-        QVERIFY(openWith(service::DemoData::sendingProjectId));
+        QVERIFY(openWith(service::DemoData::SendingProjectId));
         service().answerNothing("/yh_qm/");
         QVERIFY(takeNumber());
         QTRY_COMPARE(requests("/yh_qm/"), 1);

@@ -28,8 +28,8 @@ using namespace lanque;
 using namespace lanque::test;
 
 namespace {
-const QString DemoUser = service::DemoData::demoUser;
-const QString DemoPassword = service::DemoData::demoPassword;
+const QString DemoUser = service::DemoData::DemoUser;
+const QString DemoPassword = service::DemoData::DemoPassword;
 } // namespace
 
 class SignInTest : public QObject {
@@ -197,10 +197,10 @@ class SignInTest : public QObject {
     void merchantIsRefusedAndNothingRemembered()
     {
         QVERIFY(startWindow());
-        setBoxes(service::DemoData::merchantUser, service::DemoData::merchantPassword);
+        setBoxes(service::DemoData::MerchantUser, service::DemoData::MerchantPassword);
         clickSignIn();
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("商户帐号禁止登录客户端")});
-        QCOMPARE(currentUser().userName, service::DemoData::merchantUser); // filled before the refusal
+        QCOMPARE(currentUser().userName, service::DemoData::MerchantUser); // filled before the refusal
         QVERIFY(window->isVisible());
         delete window;
         // The next start remembers nobody.

@@ -34,10 +34,10 @@ using namespace lanque;
 using namespace lanque::test;
 
 namespace {
-const QString project1001 = QStringLiteral("[1001]某网站 - {价格}：0.50");
-const QString project1002 = QStringLiteral("[1002]某平台 - {价格}：0.60");
+const QString Project1001 = QStringLiteral("[1001]某网站 - {价格}：0.50");
+const QString Project1002 = QStringLiteral("[1002]某平台 - {价格}：0.60");
 const QString credentials = QStringLiteral("username=demo2026&password=lanque2026&");
-const QStringList takeButtons{QStringLiteral("按钮_取号_获取号码"), QStringLiteral("按钮_取号_指定"),
+const QStringList TakeButtons{QStringLiteral("按钮_取号_获取号码"), QStringLiteral("按钮_取号_指定"),
                               QStringLiteral("按钮_取号_全部加黑"), QStringLiteral("按钮_取号全部释放")};
 } // namespace
 
@@ -68,7 +68,7 @@ class TakePageTest : public MainWindowTestBase {
     }
     bool buttonsEnabled(bool enabled) const
     {
-        return std::all_of(takeButtons.begin(), takeButtons.end(),
+        return std::all_of(TakeButtons.begin(), TakeButtons.end(),
                            [&](const QString& name) { return button(name)->isEnabled() == enabled; });
     }
 
@@ -80,7 +80,7 @@ class TakePageTest : public MainWindowTestBase {
         projects->setCurrentIndex(0);
     }
     // The main window, activated, with `projectItem` as the take page's only project.
-    bool open(const QString& projectItem = project1001)
+    bool open(const QString& projectItem = Project1001)
     {
         window = openActivatedMainWindow();
         if (!window)
@@ -298,7 +298,7 @@ class TakePageTest : public MainWindowTestBase {
 
     void placeholderProjectSendsAndPollsNothing()
     {
-        QVERIFY(open(projectItem::noReceivingFavourites));
+        QVERIFY(open(projectItem::NoReceivingFavourites));
         addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
         edit("编辑框_取号_指定")->setText(QStringLiteral("13812345678"));
         QVERIFY(take(QStringLiteral("2")));
@@ -317,7 +317,7 @@ class TakePageTest : public MainWindowTestBase {
         QCOMPARE(shown, QString());
 
         // With a project chosen again the row is polled.
-        chooseProject(project1001);
+        chooseProject(Project1001);
         QTRY_COMPARE(polls(QStringLiteral("T1")), 1);
     }
 
@@ -337,7 +337,7 @@ class TakePageTest : public MainWindowTestBase {
 
     void smsWhoseFirstDigitsAreNotTheCode()
     {
-        QVERIFY(open(project1002));
+        QVERIFY(open(Project1002));
         QVERIFY(take(QStringLiteral("1")));
         QCOMPARE(rows()->count(), 1);
         const QString number = cell(0, numberColumn::Number);
@@ -506,7 +506,7 @@ class TakePageTest : public MainWindowTestBase {
         // What the list shows is exactly what the service holds for the user.
         QCOMPARE(rows()->count(), 1);
         QStringList held;
-        for (const auto& order : service().state().orders(service::DemoData::demoUser))
+        for (const auto& order : service().state().orders(service::DemoData::DemoUser))
             if (order.isActive())
                 held << order.number;
         QCOMPARE(held, QStringList{cell(0, numberColumn::Number)});
@@ -546,10 +546,10 @@ class TakePageTest : public MainWindowTestBase {
         QVERIFY(open());
         // Every worker is in the middle of a request that would take 4 seconds: the poller and the
         // lookup with the listed number, the batch take (after releasing it) with its first take.
-        constexpr int slowMs = 4000;
-        service().delayReply("/yh_qm/", slowMs, 10);
-        service().delayReply("/region", slowMs, 10);
-        service().delayReply("/yh_qh/", slowMs, 10);
+        constexpr int SlowMs = 4000;
+        service().delayReply("/yh_qm/", SlowMs, 10);
+        service().delayReply("/region", SlowMs, 10);
+        service().delayReply("/yh_qh/", SlowMs, 10);
         addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
         QTRY_VERIFY(requests("/yh_qm/") == 1 && requests("/region") == 1);
         edit("编辑框_取号_获取数量")->setText(QStringLiteral("5"));
@@ -561,7 +561,7 @@ class TakePageTest : public MainWindowTestBase {
         closing.start();
         window->close();
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
-        QVERIFY2(closing.elapsed() < slowMs / 2, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY2(closing.elapsed() < SlowMs / 2, qPrintable(QString::number(closing.elapsed())));
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("退出用户端")});
         QCOMPARE(requests("/yh_qh/"), 1);
     }
@@ -569,11 +569,11 @@ class TakePageTest : public MainWindowTestBase {
     void endToEnd()
     {
         service().state().locked([](service::ServiceData& data) {
-            data.favourites[service::DemoData::demoUser] = QStringList{QStringLiteral("1001")};
+            data.favourites[service::DemoData::DemoUser] = QStringList{QStringLiteral("1001")};
         });
         window = openActivatedMainWindow();
         QVERIFY(window);
-        QCOMPARE(page()->projectList()->currentText(), project1001);
+        QCOMPARE(page()->projectList()->currentText(), Project1001);
         messages->clear();
         service().clearRequests();
 

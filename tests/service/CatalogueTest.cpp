@@ -94,11 +94,11 @@ TEST_F(Catalogue, FavouritesAreKeptPerUserInTheOrderAdded)
         return QString();
     };
     EXPECT_EQ(flagOf(demo()), QStringLiteral("1"));
-    EXPECT_EQ(flagOf({DemoData::merchantUser, DemoData::merchantPassword}), QStringLiteral("0"));
+    EXPECT_EQ(flagOf({DemoData::MerchantUser, DemoData::MerchantPassword}), QStringLiteral("0"));
 
     EXPECT_TRUE(favourite("/xiangmu_qxsc/", "2001").contains(QStringLiteral("成功")));
     EXPECT_FALSE(favourite("/xiangmu_qxsc/", "2001").contains(QStringLiteral("成功")));
-    EXPECT_EQ(service.state().favourites(DemoData::demoUser),
+    EXPECT_EQ(service.state().favourites(DemoData::DemoUser),
               (QStringList{QStringLiteral("1003"), QStringLiteral("1001")}));
 }
 

@@ -21,7 +21,7 @@ qint64 msSince(Clock::time_point start)
 
 class Controls : public ServiceFixture {
   protected:
-    HttpReply refresh(int timeoutMs = 5000, int basePort = ports::account[0])
+    HttpReply refresh(int timeoutMs = 5000, int basePort = ports::AccountServers[0])
     {
         return httpGet(requestUrl(service.address(basePort), QStringLiteral("/yh_gx/"), demo()), timeoutMs);
     }
@@ -40,8 +40,8 @@ TEST_F(Controls, LogKeepsPortEndpointAndDecodedKeysInOrder)
     EXPECT_EQ(log[0].basePort, 83);
     EXPECT_EQ(log[0].endpoint, "/liebiao_xm/");
     EXPECT_TRUE(log[0].served);
-    const RequestKeys expected{{QStringLiteral("username"), DemoData::demoUser},
-                               {QStringLiteral("password"), DemoData::demoPassword},
+    const RequestKeys expected{{QStringLiteral("username"), DemoData::DemoUser},
+                               {QStringLiteral("password"), DemoData::DemoPassword},
                                {QStringLiteral("lx"), QStringLiteral("1")},
                                {QStringLiteral("ss"), search}};
     EXPECT_EQ(log[0].keys, expected) << log[0].keysText().toStdString();
@@ -56,7 +56,7 @@ TEST_F(Controls, ScriptedReplyForTheNextRequestsOnly)
 {
     service.setReply("/yh_gx/", QStringLiteral("1.00|2.00"), 2);
     EXPECT_EQ(refresh().text(), QStringLiteral("1.00|2.00"));
-    EXPECT_EQ(refresh(5000, ports::account[1]).text(), QStringLiteral("1.00|2.00"));
+    EXPECT_EQ(refresh(5000, ports::AccountServers[1]).text(), QStringLiteral("1.00|2.00"));
     EXPECT_EQ(refresh().text(), QStringLiteral("100.00|12.50"));
 
     // A scripted reply stands in for the service: nothing is taken.
@@ -64,10 +64,11 @@ TEST_F(Controls, ScriptedReplyForTheNextRequestsOnly)
     EXPECT_EQ(take(QStringLiteral("1001")).all().join(QLatin1Char('|')), QStringLiteral("0|暂无号码"));
     EXPECT_TRUE(service.state().orders().empty());
     // Only at the address asked for.
-    service.setReply("/yh_qh/", QStringLiteral("0|二号服务器维护中"), 1, ports::number[1]);
+    service.setReply("/yh_qh/", QStringLiteral("0|二号服务器维护中"), 1, ports::NumberServers[1]);
     EXPECT_EQ(take(QStringLiteral("1001")).at(1), QStringLiteral("1"));
-    EXPECT_EQ(text(ports::number[1], QStringLiteral("/yh_qh/"), {{QStringLiteral("id"), QStringLiteral("1001")}}),
-              QStringLiteral("0|二号服务器维护中"));
+    EXPECT_EQ(
+        text(ports::NumberServers[1], QStringLiteral("/yh_qh/"), {{QStringLiteral("id"), QStringLiteral("1001")}}),
+        QStringLiteral("0|二号服务器维护中"));
 }
 
 TEST_F(Controls, DelayedReply)
@@ -110,7 +111,7 @@ TEST_F(Controls, AnswerNothingForAWhileThenClose)
 
 TEST_F(Controls, StopEndsHeldRequestsAtOnce)
 {
-    service.answerNothing("", Fault::untilStopped, 2);
+    service.answerNothing("", Fault::UntilStopped, 2);
     auto first = std::async(std::launch::async, [&] { return refresh(10000); });
     auto second = std::async(std::launch::async, [&] { return open(82, QStringLiteral("/XL/"), 10000); });
     ASSERT_TRUE(service.waitForRequests("", 2, 5000));
@@ -132,8 +133,8 @@ TEST(LocalServicePorts, ParallelServicesNeverShareAPort)
     ASSERT_TRUE(b.start(&error)) << error.toStdString();
     EXPECT_NE(a.portOffset(), b.portOffset());
     for (const LocalService* s : {&a, &b}) {
-        EXPECT_GE(s->portOffset(), ports::minUnprivilegedOffset);
-        EXPECT_LE(s->portOffset(), ports::maxOffset);
+        EXPECT_GE(s->portOffset(), ports::MinUnprivilegedOffset);
+        EXPECT_LE(s->portOffset(), ports::MaxOffset);
         EXPECT_EQ(httpGet(QStringLiteral("http://") + s->address(82) + QStringLiteral("/XL/")).status, 200);
     }
 
@@ -146,15 +147,15 @@ TEST(LocalServicePorts, ParallelServicesNeverShareAPort)
     EXPECT_FALSE(c.isRunning());
 
     // Offsets that the service cannot use at all.
-    same.portOffset = ports::maxOffset + 1;
+    same.portOffset = ports::MaxOffset + 1;
     LocalService d(same);
     EXPECT_FALSE(d.start(&error));
 
     const int offset = LocalService::findFreePortOffset();
-    ASSERT_GE(offset, ports::minUnprivilegedOffset);
+    ASSERT_GE(offset, ports::MinUnprivilegedOffset);
     same.portOffset = offset;
     LocalService e(same);
     EXPECT_TRUE(e.start(&error)) << error.toStdString();
-    EXPECT_EQ(httpGet(QStringLiteral("http://") + e.address(ports::site) + QStringLiteral("/xxb/xl.txt")).text(),
+    EXPECT_EQ(httpGet(QStringLiteral("http://") + e.address(ports::Site) + QStringLiteral("/xxb/xl.txt")).text(),
               e.host());
 }

@@ -38,11 +38,11 @@ RequestKeys numberKeys(const QString& projectId, const QString& number)
 
 class Numbers : public ServiceFixture {
   protected:
-    QString poll(const QString& order, int codePort = ports::code[0])
+    QString poll(const QString& order, int codePort = ports::CodeServers[0])
     {
         return text(codePort, QStringLiteral("/yh_qm/"), {{QStringLiteral("order"), order}});
     }
-    QString balance() { return Fields(text(ports::account[1], QStringLiteral("/yh_gx/"))).at(1); }
+    QString balance() { return Fields(text(ports::AccountServers[1], QStringLiteral("/yh_gx/"))).at(1); }
 };
 
 TEST_F(Numbers, TakeWaitForTheSmsAndRelease)
@@ -65,7 +65,7 @@ TEST_F(Numbers, TakeWaitForTheSmsAndRelease)
     EXPECT_EQ(balance(), QStringLiteral("100.00"));
 
     ASSERT_TRUE(service.state().deliverSmsNow(number));
-    const Fields arrived(poll(order, ports::code[1]));
+    const Fields arrived(poll(order, ports::CodeServers[1]));
     ASSERT_EQ(arrived.count(), 3);
     EXPECT_EQ(arrived.at(1), QStringLiteral("1"));
     EXPECT_EQ(arrived.at(2), order);
@@ -77,7 +77,7 @@ TEST_F(Numbers, TakeWaitForTheSmsAndRelease)
 
     // The region lookup knows the province the number was taken for.
     EXPECT_TRUE(
-        open(ports::site, QStringLiteral("/region?tel=") + number).text().contains(QStringLiteral("province:'广东',")));
+        open(ports::Site, QStringLiteral("/region?tel=") + number).text().contains(QStringLiteral("province:'广东',")));
 
     EXPECT_EQ(text(107, QStringLiteral("/yh_sf/"), numberKeys(QStringLiteral("1001"), number)),
               QStringLiteral("释放成功"));
@@ -101,7 +101,7 @@ TEST_F(Numbers, ReleaseNeedsTheProjectTheNumberWasTakenFor)
 
 TEST_F(Numbers, AProjectWhoseSmsNamesAnotherNumberFirst)
 {
-    const Fields taken = take(DemoData::numberFirstProjectId);
+    const Fields taken = take(DemoData::NumberFirstProjectId);
     ASSERT_EQ(taken.at(1), QStringLiteral("1"));
     ASSERT_TRUE(service.state().deliverSmsNow(taken.at(2)));
     const QString sms = Fields(poll(taken.at(2))).at(3);
@@ -151,14 +151,14 @@ TEST_F(Numbers, TakeRefusalsComeAsZeroAndAMessage)
     for (const auto& c : cases)
         EXPECT_EQ(take(c.project, c.options).all().join(QLatin1Char('|')), c.expected) << c.expected.toStdString();
 
-    service.state().setBalance(DemoData::demoUser, QStringLiteral("0.40"));
+    service.state().setBalance(DemoData::DemoUser, QStringLiteral("0.40"));
     EXPECT_EQ(take(QStringLiteral("1001")).all().join(QLatin1Char('|')), QStringLiteral("0|余额不足，请充值"));
     EXPECT_TRUE(service.state().orders().empty());
 }
 
 TEST_F(Numbers, BalanceHeldForWaitingNumbers)
 {
-    service.state().setBalance(DemoData::demoUser, QStringLiteral("1.00"));
+    service.state().setBalance(DemoData::DemoUser, QStringLiteral("1.00"));
     EXPECT_EQ(take(QStringLiteral("1001")).at(1), QStringLiteral("1"));
     EXPECT_EQ(take(QStringLiteral("1001")).at(1), QStringLiteral("1"));
     // Two waiting numbers of 0.50 hold the whole balance.
@@ -173,7 +173,8 @@ TEST_F(Numbers, DesignatedTakeReusesANumberAndBlacklistEndsIt)
     ASSERT_TRUE(service.state().deliverSmsNow(first.at(2)));
 
     // Taking it again gives a new order on the same number, waiting for a new SMS.
-    const Fields again(text(ports::number[1], QStringLiteral("/yh_qh/"), numberKeys(QStringLiteral("1001"), number)));
+    const Fields again(
+        text(ports::NumberServers[1], QStringLiteral("/yh_qh/"), numberKeys(QStringLiteral("1001"), number)));
     ASSERT_EQ(again.at(1), QStringLiteral("1"));
     EXPECT_NE(again.at(2), first.at(2));
     EXPECT_EQ(again.at(3), number);
@@ -181,17 +182,18 @@ TEST_F(Numbers, DesignatedTakeReusesANumberAndBlacklistEndsIt)
     EXPECT_EQ(service.state().order(first.at(2))->state, Order::State::Released);
 
     // Nobody else can have it meanwhile.
-    const Credentials merchant{DemoData::merchantUser, DemoData::merchantPassword};
-    EXPECT_EQ(text(ports::number[0], QStringLiteral("/yh_qh/"), numberKeys(QStringLiteral("1001"), number), merchant),
-              QStringLiteral("0|该号码正在使用中"));
+    const Credentials merchant{DemoData::MerchantUser, DemoData::MerchantPassword};
+    EXPECT_EQ(
+        text(ports::NumberServers[0], QStringLiteral("/yh_qh/"), numberKeys(QStringLiteral("1001"), number), merchant),
+        QStringLiteral("0|该号码正在使用中"));
 
     EXPECT_EQ(text(107, QStringLiteral("/yh_lh/"), numberKeys(QStringLiteral("1001"), number)),
               QStringLiteral("拉黑成功"));
-    EXPECT_EQ(text(ports::number[0], QStringLiteral("/yh_qh/"), numberKeys(QStringLiteral("1001"), number)),
+    EXPECT_EQ(text(ports::NumberServers[0], QStringLiteral("/yh_qh/"), numberKeys(QStringLiteral("1001"), number)),
               QStringLiteral("0|该号码已被您拉黑"));
-    EXPECT_EQ(
-        text(ports::number[0], QStringLiteral("/yh_qh/"), numberKeys(QStringLiteral("1001"), QStringLiteral("12345"))),
-        QStringLiteral("0|号码格式错误"));
+    EXPECT_EQ(text(ports::NumberServers[0], QStringLiteral("/yh_qh/"),
+                   numberKeys(QStringLiteral("1001"), QStringLiteral("12345"))),
+              QStringLiteral("0|号码格式错误"));
     // One SMS, one charge.
     EXPECT_EQ(balance(), QStringLiteral("99.50"));
 }
@@ -206,7 +208,7 @@ TEST_F(Numbers, SendingProjectReportsTheSendResult)
                      {QStringLiteral("phone"), number},
                      {QStringLiteral("content"), content}});
     };
-    const Fields taken = take(DemoData::sendingProjectId, {{QStringLiteral("operator"), QString()},
+    const Fields taken = take(DemoData::SendingProjectId, {{QStringLiteral("operator"), QString()},
                                                            {QStringLiteral("region"), QString()},
                                                            {QStringLiteral("card"), QString()},
                                                            {QStringLiteral("loop"), QStringLiteral("1")}});
@@ -215,13 +217,13 @@ TEST_F(Numbers, SendingProjectReportsTheSendResult)
     const QString number = taken.at(3);
     EXPECT_TRUE(poll(order).contains(QStringLiteral("没有收到短信")));
 
-    EXPECT_FALSE(sendFrom(DemoData::sendingProjectId, number, QStringLiteral("10086"), QStringLiteral("解绑"))
+    EXPECT_FALSE(sendFrom(DemoData::SendingProjectId, number, QStringLiteral("10086"), QStringLiteral("解绑"))
                      .contains(QStringLiteral("成功")));
-    EXPECT_FALSE(sendFrom(DemoData::sendingProjectId, number, QStringLiteral("10690000456"), QStringLiteral("   "))
+    EXPECT_FALSE(sendFrom(DemoData::SendingProjectId, number, QStringLiteral("10690000456"), QStringLiteral("   "))
                      .contains(QStringLiteral("成功")));
-    EXPECT_FALSE(sendFrom(DemoData::plainProjectId, number, QStringLiteral("10690000456"), QStringLiteral("解绑"))
+    EXPECT_FALSE(sendFrom(DemoData::PlainProjectId, number, QStringLiteral("10690000456"), QStringLiteral("解绑"))
                      .contains(QStringLiteral("成功")));
-    EXPECT_TRUE(sendFrom(DemoData::sendingProjectId, number, QStringLiteral("10690000456"), QStringLiteral("解绑 123"))
+    EXPECT_TRUE(sendFrom(DemoData::SendingProjectId, number, QStringLiteral("10690000456"), QStringLiteral("解绑 123"))
                     .contains(QStringLiteral("成功")));
     const QString pending = poll(order);
     EXPECT_TRUE(pending.contains(QStringLiteral("没有收到短信")) && !pending.contains(QLatin1Char('|')));
@@ -234,10 +236,10 @@ TEST_F(Numbers, SendingProjectReportsTheSendResult)
     EXPECT_EQ(balance(), QStringLiteral("99.00"));
 
     // A project whose send-to number refuses: the result reads "失败" and costs nothing.
-    const Fields refused = take(DemoData::failingSendProjectId);
+    const Fields refused = take(DemoData::FailingSendProjectId);
     ASSERT_EQ(refused.at(1), QStringLiteral("1"));
     ASSERT_TRUE(
-        sendFrom(DemoData::failingSendProjectId, refused.at(3), QStringLiteral("10690000789"), QStringLiteral("TD"))
+        sendFrom(DemoData::FailingSendProjectId, refused.at(3), QStringLiteral("10690000789"), QStringLiteral("TD"))
             .contains(QStringLiteral("成功")));
     ASSERT_TRUE(service.state().deliverSmsNow(refused.at(3)));
     EXPECT_TRUE(Fields(poll(refused.at(2))).at(3).contains(QStringLiteral("失败")));
@@ -248,12 +250,12 @@ TEST_F(Numbers, SendingProjectNumberReceivesAnSms)
 {
     const auto sendFrom = [&](const QString& number, const QString& content) {
         return text(1780, QStringLiteral("/fdx_tj/"),
-                    {{QStringLiteral("id"), DemoData::sendingProjectId},
+                    {{QStringLiteral("id"), DemoData::SendingProjectId},
                      {QStringLiteral("send"), QStringLiteral("10690000123")},
                      {QStringLiteral("phone"), number},
                      {QStringLiteral("content"), content}});
     };
-    const Fields taken = take(DemoData::sendingProjectId);
+    const Fields taken = take(DemoData::SendingProjectId);
     ASSERT_EQ(taken.at(1), QStringLiteral("1"));
     const QString order = taken.at(2);
     const QString sms = QStringLiteral("【山海银行】请回复 确认 完成解绑");
@@ -268,7 +270,7 @@ TEST_F(Numbers, SendingProjectNumberReceivesAnSms)
     EXPECT_EQ(Fields(poll(order)).at(3), QStringLiteral("短信发送成功"));
 
     // A receiving project's number gets its SMS through deliverSmsNow only.
-    const Fields receiving = take(DemoData::plainProjectId);
+    const Fields receiving = take(DemoData::PlainProjectId);
     EXPECT_FALSE(service.state().receiveSmsNow(receiving.at(2), sms));
     EXPECT_TRUE(poll(receiving.at(2)).contains(QStringLiteral("没有收到短信")));
 

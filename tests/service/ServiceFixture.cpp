@@ -22,7 +22,7 @@ void ServiceFixture::SetUp()
 
 Credentials ServiceFixture::demo()
 {
-    return {DemoData::demoUser, DemoData::demoPassword};
+    return {DemoData::DemoUser, DemoData::DemoPassword};
 }
 
 HttpReply ServiceFixture::call(int basePort, const QString& path, const RequestKeys& keys, const Credentials& user)
@@ -51,5 +51,5 @@ Fields ServiceFixture::take(const QString& projectId, const RequestKeys& options
                             {QStringLiteral("filter"), QString()}};
     else
         keys += options;
-    return Fields(text(ports::number[0], QStringLiteral("/yh_qh/"), keys));
+    return Fields(text(ports::NumberServers[0], QStringLiteral("/yh_qh/"), keys));
 }

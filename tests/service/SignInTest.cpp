@@ -38,9 +38,9 @@ TEST_F(SignIn, ReplyCarriesFifteenFieldsAndTheDynamicServers)
         int field;
         std::array<int, 2> basePorts;
         QString path;
-    } servers[] = {{11, ports::number, QStringLiteral("/yh_qh/")},
-                   {12, ports::code, QStringLiteral("/yh_qm/")},
-                   {15, ports::account, QStringLiteral("/yh_gx/")}};
+    } servers[] = {{11, ports::NumberServers, QStringLiteral("/yh_qh/")},
+                   {12, ports::CodeServers, QStringLiteral("/yh_qm/")},
+                   {15, ports::AccountServers, QStringLiteral("/yh_gx/")}};
     for (const auto& s : servers) {
         const QStringList announced = fields.at(s.field).split(QLatin1Char(':'));
         ASSERT_EQ(announced.size(), 2);
@@ -54,7 +54,7 @@ TEST_F(SignIn, ReplyCarriesFifteenFieldsAndTheDynamicServers)
 
 TEST_F(SignIn, MerchantAccountIsMarked)
 {
-    const Fields fields(text(82, QStringLiteral("/sign/"), {}, {DemoData::merchantUser, DemoData::merchantPassword}));
+    const Fields fields(text(82, QStringLiteral("/sign/"), {}, {DemoData::MerchantUser, DemoData::MerchantPassword}));
     ASSERT_GE(fields.count(), 15);
     EXPECT_EQ(fields.at(10), QStringLiteral("商户"));
 }
@@ -62,10 +62,10 @@ TEST_F(SignIn, MerchantAccountIsMarked)
 TEST_F(SignIn, EndpointsAnswerOnlyAtTheirAddresses)
 {
     EXPECT_EQ(call(83, QStringLiteral("/sign/")).status, 404);
-    EXPECT_EQ(call(ports::code[0], QStringLiteral("/yh_qh/")).status, 404);
+    EXPECT_EQ(call(ports::CodeServers[0], QStringLiteral("/yh_qh/")).status, 404);
     EXPECT_EQ(call(82, QStringLiteral("/liebiao_xm/"), {{QStringLiteral("lx"), QStringLiteral("0")}}).status, 404);
     EXPECT_EQ(open(82, QStringLiteral("/xjkhd.txt")).status, 404);
-    EXPECT_EQ(open(ports::site, QStringLiteral("/XL/")).status, 404);
+    EXPECT_EQ(open(ports::Site, QStringLiteral("/XL/")).status, 404);
 
     const auto log = service.requests();
     ASSERT_EQ(log.size(), 5u);
@@ -84,13 +84,13 @@ TEST_F(SignIn, WrongCredentialsAreRefusedEverywhereAndChangeNothing)
         QString expected;
     } endpoints[] = {
         {82, "/sign/", {}, refusal},
-        {ports::account[0], "/yh_gx/", {}, refusal},
+        {ports::AccountServers[0], "/yh_gx/", {}, refusal},
         {83, "/liebiao_xm/", {{QStringLiteral("lx"), QStringLiteral("0")}, {QStringLiteral("ss"), QString()}}, refusal},
         {83, "/xiangmu_ysc/", {}, refusal},
         {83, "/xiangmu_shouchan/", {{QStringLiteral("id"), QStringLiteral("1001")}}, refusal},
         {83, "/xiangmu_qxsc/", {{QStringLiteral("id"), QStringLiteral("1001")}}, refusal},
         {83, "/xiangmu__hmcx/", {{QStringLiteral("id"), QStringLiteral("2001")}}, refusal},
-        {ports::number[1],
+        {ports::NumberServers[1],
          "/yh_qh/",
          {{QStringLiteral("id"), QStringLiteral("1001")},
           {QStringLiteral("operator"), QString()},
@@ -98,7 +98,7 @@ TEST_F(SignIn, WrongCredentialsAreRefusedEverywhereAndChangeNothing)
           {QStringLiteral("card"), QString()},
           {QStringLiteral("loop"), QStringLiteral("1")}},
          QStringLiteral("0|") + refusal},
-        {ports::code[1], "/yh_qm/", {{QStringLiteral("order"), QStringLiteral("1")}}, refusal},
+        {ports::CodeServers[1], "/yh_qm/", {{QStringLiteral("order"), QStringLiteral("1")}}, refusal},
         {107,
          "/yh_sf/",
          {{QStringLiteral("id"), QStringLiteral("1001")}, {QStringLiteral("phone"), QString()}},
@@ -109,9 +109,9 @@ TEST_F(SignIn, WrongCredentialsAreRefusedEverywhereAndChangeNothing)
          refusal},
         {1780, "/fdx_tj/", {{QStringLiteral("id"), QStringLiteral("2001")}}, refusal},
     };
-    const Credentials wrong[] = {{DemoData::demoUser, QStringLiteral("wrong-pass")},
-                                 {DemoData::demoUser, QString()},
-                                 {QStringLiteral("nobody99"), DemoData::demoPassword},
+    const Credentials wrong[] = {{DemoData::DemoUser, QStringLiteral("wrong-pass")},
+                                 {DemoData::DemoUser, QString()},
+                                 {QStringLiteral("nobody99"), DemoData::DemoPassword},
                                  {QString(), QString()}};
     for (const auto& e : endpoints)
         for (const Credentials& user : wrong)
@@ -119,8 +119,8 @@ TEST_F(SignIn, WrongCredentialsAreRefusedEverywhereAndChangeNothing)
                 << e.path << " as '" << user.userName.toStdString() << "'";
 
     EXPECT_TRUE(service.state().orders().empty());
-    EXPECT_TRUE(service.state().favourites(DemoData::demoUser).isEmpty());
-    EXPECT_EQ(service.state().account(DemoData::demoUser)->balanceCents, 10000);
+    EXPECT_TRUE(service.state().favourites(DemoData::DemoUser).isEmpty());
+    EXPECT_EQ(service.state().account(DemoData::DemoUser)->balanceCents, 10000);
 }
 
 TEST_F(SignIn, RegistrationCreatesAnAccountThatCanSignIn)
@@ -140,7 +140,7 @@ TEST_F(SignIn, RegistrationCreatesAnAccountThatCanSignIn)
     };
     const QString ok = QStringLiteral("注册成功");
     EXPECT_EQ(registration(QStringLiteral("wangwu01"), QStringLiteral("secret66"), QStringLiteral("secret66"),
-                           QStringLiteral("12345"), DemoData::demoUser),
+                           QStringLiteral("12345"), DemoData::DemoUser),
               ok);
 
     // Refusals: taken name, passwords that differ, a "|" that would break the sign-in reply,
@@ -169,8 +169,8 @@ TEST_F(SignIn, SeededAccountsPassTheClientsOwnChecks)
     // The client refuses user names and passwords outside 6 to 16 bytes, and user names with
     // characters other than digits, letters, "@" and "."; a demo account it cannot send is useless.
     const QRegularExpression userName(QStringLiteral("\\A[0-9A-Za-z@.]{6,16}\\z"));
-    for (const auto& [user, password] : {std::pair{DemoData::demoUser, DemoData::demoPassword},
-                                         std::pair{DemoData::merchantUser, DemoData::merchantPassword}}) {
+    for (const auto& [user, password] : {std::pair{DemoData::DemoUser, DemoData::DemoPassword},
+                                         std::pair{DemoData::MerchantUser, DemoData::MerchantPassword}}) {
         EXPECT_TRUE(userName.match(user).hasMatch()) << user.toStdString();
         EXPECT_GE(password.size(), 6);
         EXPECT_LE(password.size(), 16);

@@ -66,7 +66,7 @@ using Site = ServiceFixture;
 TEST_F(Site, AnnouncementEndsWithTheVersion)
 {
     const auto announced = [&] {
-        const QString text = open(ports::site, QStringLiteral("/xjkhd.txt")).text();
+        const QString text = open(ports::Site, QStringLiteral("/xjkhd.txt")).text();
         const qsizetype at = text.lastIndexOf(QStringLiteral("版本号:"));
         return at < 0 ? QStringLiteral("<none>") : text.mid(at + 4);
     };
@@ -83,8 +83,8 @@ TEST_F(Site, PackageAndItsDetachedSignature)
     const QByteArray key = service.state().updatePublicKey();
     ASSERT_EQ(key.size(), 32);
     const auto fetch = [&] {
-        return std::pair{open(ports::site, QStringLiteral("/xjkhd.zip")).body,
-                         open(ports::site, QStringLiteral("/xjkhd.zip.sig")).body};
+        return std::pair{open(ports::Site, QStringLiteral("/xjkhd.zip")).body,
+                         open(ports::Site, QStringLiteral("/xjkhd.zip.sig")).body};
     };
     auto [package, signature] = fetch();
     EXPECT_EQ(signature.size(), 64);
@@ -114,16 +114,16 @@ TEST_F(Site, PackageAndItsDetachedSignature)
 
 TEST_F(Site, TextsBackupHostAndRegionLookup)
 {
-    EXPECT_TRUE(open(ports::site, QStringLiteral("/api.txt")).text().contains(QStringLiteral("/yh_qh/")));
-    EXPECT_EQ(open(ports::site, QStringLiteral("/xxb/xl.txt")).text(), service.host());
+    EXPECT_TRUE(open(ports::Site, QStringLiteral("/api.txt")).text().contains(QStringLiteral("/yh_qh/")));
+    EXPECT_EQ(open(ports::Site, QStringLiteral("/xxb/xl.txt")).text(), service.host());
     EXPECT_FALSE(open(82, QStringLiteral("/xm_td1/")).text().isEmpty());
 
     // A number the service never handed out still has a province; a malformed one has none.
     const QRegularExpression province(QStringLiteral("province:'(.*?)',"));
     const QString known =
-        province.match(open(ports::site, QStringLiteral("/region?tel=13800138000")).text()).captured(1);
+        province.match(open(ports::Site, QStringLiteral("/region?tel=13800138000")).text()).captured(1);
     EXPECT_FALSE(known.isEmpty());
-    EXPECT_EQ(province.match(open(ports::site, QStringLiteral("/region?tel=13800138000")).text()).captured(1), known);
-    EXPECT_EQ(province.match(open(ports::site, QStringLiteral("/region?tel=123")).text()).captured(1), QString());
+    EXPECT_EQ(province.match(open(ports::Site, QStringLiteral("/region?tel=13800138000")).text()).captured(1), known);
+    EXPECT_EQ(province.match(open(ports::Site, QStringLiteral("/region?tel=123")).text()).captured(1), QString());
     EXPECT_EQ(service.requestsTo("/region").back().value(QStringLiteral("tel")), QStringLiteral("123"));
 }

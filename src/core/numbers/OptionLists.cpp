@@ -3,18 +3,18 @@
 namespace lanque::optionLists {
 
 namespace {
-const QString defaultItem = QStringLiteral("默认");
+const QString DefaultItem = QStringLiteral("默认");
 } // namespace
 
 const QStringList& operatorItems()
 {
-    static const QStringList items{defaultItem, QStringLiteral("移动"), QStringLiteral("联通"), QStringLiteral("电信")};
+    static const QStringList items{DefaultItem, QStringLiteral("移动"), QStringLiteral("联通"), QStringLiteral("电信")};
     return items;
 }
 
 const QStringList& cardItems()
 {
-    static const QStringList items{defaultItem, QStringLiteral("虚拟"), QStringLiteral("实卡")};
+    static const QStringList items{DefaultItem, QStringLiteral("虚拟"), QStringLiteral("实卡")};
     return items;
 }
 

@@ -9,7 +9,7 @@
 namespace lanque {
 
 namespace {
-const QString noSmsYet = QStringLiteral("没有收到短信");
+const QString NoSmsYet = QStringLiteral("没有收到短信");
 } // namespace
 
 SendPollStep sendPollStep(const QString& projectItem, const QString& number, const QString& status,
@@ -29,7 +29,7 @@ SendPollStep sendPollStep(const QString& projectItem, const QString& number, con
     case TakenAge::Within:
         break;
     }
-    if (status.isEmpty() || status.contains(noSmsYet))
+    if (status.isEmpty() || status.contains(NoSmsYet))
         return SendPollStep::Poll;
     return SendPollStep::Wait;
 }

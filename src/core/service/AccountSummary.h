@@ -12,9 +12,9 @@ namespace lanque {
 namespace accountSummary {
 
 // The five parts: user, balance, withdrawable amount, client version, service QQ.
-constexpr int partCount = 5;
-constexpr int balancePart = 1;
-constexpr int withdrawablePart = 2;
+constexpr int PartCount = 5;
+constexpr int BalancePart = 1;
+constexpr int WithdrawablePart = 2;
 
 QStringList statusTexts(const CurrentUser& user, const App& application);
 QString balanceText(const QString& balance);

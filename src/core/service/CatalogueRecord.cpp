@@ -5,10 +5,10 @@
 namespace lanque {
 
 namespace {
-const QString recordMarker = QStringLiteral("#c+");
-const QString fieldMarker = QStringLiteral("#c-");
-const QString sendingKind = QStringLiteral("发短信");
-const QString receivingKind = QStringLiteral("短信");
+const QString RecordMarker = QStringLiteral("#c+");
+const QString FieldMarker = QStringLiteral("#c-");
+const QString SendingKind = QStringLiteral("发短信");
+const QString ReceivingKind = QStringLiteral("短信");
 } // namespace
 
 QString CatalogueRecord::field(int n) const
@@ -20,14 +20,14 @@ QString CatalogueRecord::field(int n) const
 
 bool CatalogueRecord::isSending() const
 {
-    return kind().contains(sendingKind);
+    return kind().contains(SendingKind);
 }
 
 QList<CatalogueRecord> parseCatalogueReply(const QString& reply)
 {
     QList<CatalogueRecord> records;
-    for (const QString& text : splitRecords(removeBlanks(reply), recordMarker))
-        records.append(CatalogueRecord(text.split(fieldMarker)));
+    for (const QString& text : splitRecords(removeBlanks(reply), RecordMarker))
+        records.append(CatalogueRecord(text.split(FieldMarker)));
     return records;
 }
 
@@ -36,7 +36,7 @@ std::optional<QStringList> catalogueRow(const CatalogueRecord& record)
     if (record.fieldCount() < 6)
         return std::nullopt;
     return QStringList{record.id(), record.name(), record.price(),
-                       record.kind() == receivingKind ? QStringLiteral("收短信") : sendingKind,
+                       record.kind() == ReceivingKind ? QStringLiteral("收短信") : SendingKind,
                        record.field(6) == QLatin1String("1") ? QStringLiteral("√") : QString()};
 }
 

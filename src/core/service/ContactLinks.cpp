@@ -4,7 +4,7 @@ namespace lanque::contactLinks {
 
 namespace {
 // Longer than any QQ number in use, short enough to stay a plain number.
-constexpr int maxQqDigits = 12;
+constexpr int MaxQqDigits = 12;
 } // namespace
 
 QUrl site(const QString& siteHost)
@@ -22,7 +22,7 @@ QUrl customerService(const QString& siteHost)
 
 QUrl qqChat(const QString& qq)
 {
-    if (qq.isEmpty() || qq.size() > maxQqDigits)
+    if (qq.isEmpty() || qq.size() > MaxQqDigits)
         return {};
     for (const QChar c : qq)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))

@@ -30,7 +30,7 @@ int idNumber(const QString& itemText)
 
 bool isChosen(const QString& itemText)
 {
-    return idNumber(itemText) >= firstProjectId;
+    return idNumber(itemText) >= FirstProjectId;
 }
 
 } // namespace projectItem
@@ -58,7 +58,7 @@ QStringList listItems(QList<CatalogueRecord> records, ProjectListKind kind, cons
 QStringList searchListItems(const QString& reply, ProjectListKind kind)
 {
     return listItems(parseCatalogueReply(reply), kind,
-                     kind == ProjectListKind::Take ? projectItem::noProjectFound : projectItem::noSendingFavourites);
+                     kind == ProjectListKind::Take ? projectItem::NoProjectFound : projectItem::NoSendingFavourites);
 }
 
 QStringList favouriteListItems(const QString& reply, ProjectListKind kind)
@@ -66,8 +66,8 @@ QStringList favouriteListItems(const QString& reply, ProjectListKind kind)
     QList<CatalogueRecord> records = parseCatalogueReply(reply);
     std::reverse(records.begin(), records.end());
     return listItems(records, kind,
-                     kind == ProjectListKind::Take ? projectItem::noReceivingFavourites
-                                                   : projectItem::noSendingFavourites);
+                     kind == ProjectListKind::Take ? projectItem::NoReceivingFavourites
+                                                   : projectItem::NoSendingFavourites);
 }
 
 QStringList sendToNumbers(const QString& reply)

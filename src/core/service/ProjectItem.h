@@ -14,12 +14,12 @@ enum class ProjectListKind { Take, Send };
 // reads as 0, so that no project is chosen.
 namespace projectItem {
 
-inline const QString noProjectFound = QStringLiteral("未搜索到相关项目");
-inline const QString noReceivingFavourites = QStringLiteral("您未收藏[短信项目]，可通过关键字或项目ID进行搜索。");
-inline const QString noSendingFavourites = QStringLiteral("您未收藏[发短信项目]，可通过关键字或项目ID进行搜索。");
+inline const QString NoProjectFound = QStringLiteral("未搜索到相关项目");
+inline const QString NoReceivingFavourites = QStringLiteral("您未收藏[短信项目]，可通过关键字或项目ID进行搜索。");
+inline const QString NoSendingFavourites = QStringLiteral("您未收藏[发短信项目]，可通过关键字或项目ID进行搜索。");
 
 // A project counts as chosen from this id number up.
-constexpr int firstProjectId = 1000;
+constexpr int FirstProjectId = 1000;
 
 QString text(const CatalogueRecord& record, ProjectListKind kind);
 

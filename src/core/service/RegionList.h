@@ -8,6 +8,6 @@ namespace lanque {
 // the entry's text.
 const QStringList& regionEntries();
 
-inline const QString defaultRegion = QStringLiteral("默认");
+inline const QString DefaultRegion = QStringLiteral("默认");
 
 } // namespace lanque

@@ -23,12 +23,12 @@ void AccountRefresher::run()
         const QString reply = serverGet(bar, calls::accountRefresh());
         if (const auto refresh = accountSummary::parseRefresh(reply)) {
             platform::postToWindowThread(bar, [bar, refresh] {
-                bar->setPartText(accountSummary::balancePart, accountSummary::balanceText(refresh->balance));
-                bar->setPartText(accountSummary::withdrawablePart,
+                bar->setPartText(accountSummary::BalancePart, accountSummary::balanceText(refresh->balance));
+                bar->setPartText(accountSummary::WithdrawablePart,
                                  accountSummary::withdrawableText(refresh->withdrawable));
             });
         }
-        platform::waitPumping(random.bounded(minPauseMs, maxPauseMs + 1));
+        platform::waitPumping(random.bounded(MinPauseMs, MaxPauseMs + 1));
     }
 }
 

@@ -10,8 +10,8 @@ class AccountStatusBar;
 // It changes only the status bar, never CurrentUser.
 class AccountRefresher {
   public:
-    static constexpr int minPauseMs = 7000;
-    static constexpr int maxPauseMs = 19000;
+    static constexpr int MinPauseMs = 7000;
+    static constexpr int MaxPauseMs = 19000;
 
     // The status bar must outlive the worker: its owner stops it first.
     explicit AccountRefresher(AccountStatusBar* statusBar);

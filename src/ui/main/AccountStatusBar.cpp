@@ -14,14 +14,14 @@ AccountStatusBar::AccountStatusBar(QWidget* parent) : QStatusBar(parent)
     setSizeGripEnabled(false);
     const QStringList designTexts{QStringLiteral("用户:"), QStringLiteral("余额:"), QStringLiteral("可提现余额:"),
                                   QString(), QString()};
-    for (std::size_t i = 0; i < partWidths.size(); ++i) {
+    for (std::size_t i = 0; i < PartWidths.size(); ++i) {
         auto* part = new QLabel(designTexts[static_cast<int>(i)], this);
         part->setObjectName(QStringLiteral("状态条1_%1").arg(i));
         // The widths are the least each part takes, so a longer text widens it rather than being
         // cut; the last part takes what the window leaves (its width less the bar's margins).
-        const bool last = i + 1 == partWidths.size();
+        const bool last = i + 1 == PartWidths.size();
         if (!last)
-            part->setMinimumWidth(partWidths[i]);
+            part->setMinimumWidth(PartWidths[i]);
         part->setTextInteractionFlags(Qt::TextSelectableByMouse);
         part->setTextFormat(Qt::PlainText);
         addWidget(part, last ? 1 : 0);

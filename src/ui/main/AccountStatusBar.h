@@ -13,7 +13,7 @@ namespace lanque {
 class AccountStatusBar : public QStatusBar {
     Q_OBJECT
   public:
-    static constexpr std::array<int, 5> partWidths{180, 150, 180, 100, 420};
+    static constexpr std::array<int, 5> PartWidths{180, 150, 180, 100, 420};
 
     explicit AccountStatusBar(QWidget* parent = nullptr);
     void setPartText(int part, const QString& text);

@@ -25,8 +25,8 @@
 namespace lanque {
 
 namespace {
-const QString favouriteMark = QStringLiteral("√");
-constexpr int favouriteColumn = 4;
+const QString FavouriteMark = QStringLiteral("√");
+constexpr int FavouriteColumn = 4;
 } // namespace
 
 CataloguePage::CataloguePage(QWidget* parent) : QWidget(parent)
@@ -136,9 +136,9 @@ void CataloguePage::load(const ServiceCall& call)
 bool CataloguePage::animateProgress()
 {
     QPointer<CataloguePage> self(this);
-    for (int value = progressStep; value <= m_progress->maximum(); value += progressStep) {
+    for (int value = ProgressStep; value <= m_progress->maximum(); value += ProgressStep) {
         m_progress->setValue(value);
-        platform::waitPumping(progressStepPauseMs);
+        platform::waitPumping(ProgressStepPauseMs);
         if (!self)
             return false;
     }
@@ -147,7 +147,7 @@ bool CataloguePage::animateProgress()
 
 void CataloguePage::rowRightClicked(int row, const QPoint& globalPos)
 {
-    if (wholeNumber(m_list->cell(row, 0)) < projectItem::firstProjectId)
+    if (wholeNumber(m_list->cell(row, 0)) < projectItem::FirstProjectId)
         return;
     popupMenu::popUpAt(m_favouritesBox->isChecked() ? m_removeMenu : m_addMenu, globalPos);
 }
@@ -163,7 +163,7 @@ void CataloguePage::addFavourite()
     if (!self)
         return;
     if (replySucceeded(reply))
-        m_list->setCell(m_list->selectedRow(), favouriteColumn, favouriteMark);
+        m_list->setCell(m_list->selectedRow(), FavouriteColumn, FavouriteMark);
     else
         platform::messageBox(window(), reply);
 }
@@ -171,7 +171,7 @@ void CataloguePage::addFavourite()
 void CataloguePage::removeFavourite()
 {
     const QString id = m_list->cell(m_list->selectedRow(), 0);
-    if (wholeNumber(id) < projectItem::firstProjectId)
+    if (wholeNumber(id) < projectItem::FirstProjectId)
         return;
     QPointer<CataloguePage> self(this);
     platform::WindowLock lock(this);

@@ -21,8 +21,8 @@ class CataloguePage : public QWidget {
     Q_OBJECT
   public:
     // The progress animation of a load: 20, 40, 60, 80, 100, a pause after each step.
-    static constexpr int progressStep = 20;
-    static constexpr int progressStepPauseMs = 100;
+    static constexpr int ProgressStep = 20;
+    static constexpr int ProgressStepPauseMs = 100;
 
     explicit CataloguePage(QWidget* parent = nullptr);
 

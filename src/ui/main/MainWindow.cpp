@@ -32,8 +32,8 @@
 namespace lanque {
 
 namespace {
-const QString receiveButton = QStringLiteral("超级按钮_收短信");
-const QString moneyButton = QStringLiteral("超级按钮_启动服务5");
+const QString ReceiveButton = QStringLiteral("超级按钮_收短信");
+const QString MoneyButton = QStringLiteral("超级按钮_启动服务5");
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
@@ -103,10 +103,10 @@ void MainWindow::buildMenus()
     const auto onItem = [this](QMenu* menu, const QString& item, const std::function<void()>& action) {
         connect(popupMenu::item(menu, item), &QAction::triggered, this, action);
     };
-    onItem(m_moneyMenu, QStringLiteral("提现记录"), [this] { showPage(MainPage::WithdrawalRecords, moneyButton); });
+    onItem(m_moneyMenu, QStringLiteral("提现记录"), [this] { showPage(MainPage::WithdrawalRecords, MoneyButton); });
     onItem(m_moneyMenu, QStringLiteral("充值记录"), [this] { showPage(MainPage::RechargeRecords); });
-    onItem(m_moneyMenu, QStringLiteral("短信记录"), [this] { showPage(MainPage::SmsRecords, moneyButton); });
-    onItem(m_moneyMenu, QStringLiteral("奖励明细"), [this] { showPage(MainPage::Referral, moneyButton); });
+    onItem(m_moneyMenu, QStringLiteral("短信记录"), [this] { showPage(MainPage::SmsRecords, MoneyButton); });
+    onItem(m_moneyMenu, QStringLiteral("奖励明细"), [this] { showPage(MainPage::Referral, MoneyButton); });
 
     // Each item opens the account settings window of its title.
     m_securityMenu =
@@ -124,7 +124,7 @@ void MainWindow::connectSuperButtons()
     const auto onClick = [this](const QString& name, const std::function<void()>& action) {
         connect(superButton(name), &QToolButton::clicked, this, action);
     };
-    onClick(receiveButton, [this] { showPage(MainPage::Take, receiveButton); });
+    onClick(ReceiveButton, [this] { showPage(MainPage::Take, ReceiveButton); });
     onClick(QStringLiteral("超级按钮_发短信"), [this] { showPage(MainPage::Send, QStringLiteral("超级按钮_发短信")); });
     onClick(QStringLiteral("超级按钮_项目列表"), [this] {
         QPointer<MainWindow> self(this);
@@ -133,7 +133,7 @@ void MainWindow::connectSuperButtons()
         if (self)
             superButton(QStringLiteral("超级按钮_项目列表"))->setFocus();
     });
-    onClick(moneyButton, [this] { popupMenu::popUpBelow(m_moneyMenu, superButton(moneyButton)); });
+    onClick(MoneyButton, [this] { popupMenu::popUpBelow(m_moneyMenu, superButton(MoneyButton)); });
     // The docking pages load their lists themselves once shown.
     onClick(QStringLiteral("超级按钮_专属对接"),
             [this] { showPage(MainPage::Docking, QStringLiteral("超级按钮_专属对接")); });
@@ -146,7 +146,7 @@ void MainWindow::connectSuperButtons()
     onClick(QStringLiteral("超级按钮_安全中心"),
             [this] { popupMenu::popUpBelow(m_securityMenu, superButton(QStringLiteral("超级按钮_安全中心"))); });
     onClick(QStringLiteral("超级按钮_启动服务7"), [this] { popUpContactMenu(); });
-    onClick(QStringLiteral("超级按钮_启动服务2"), [this] { showPage(MainPage::Referral, moneyButton); });
+    onClick(QStringLiteral("超级按钮_启动服务2"), [this] { showPage(MainPage::Referral, MoneyButton); });
 }
 
 void MainWindow::showMainChannelNotice()
@@ -208,7 +208,7 @@ void MainWindow::resetTakeLoop()
 
 void MainWindow::focusReceiveButton()
 {
-    superButton(receiveButton)->setFocus();
+    superButton(ReceiveButton)->setFocus();
 }
 
 void MainWindow::startWorkers()

@@ -44,7 +44,7 @@ NumberRowMenu::NumberRowMenu(ProjectPicker* picker, NumberListView* list, const 
 
 bool NumberRowMenu::projectAbove1000() const
 {
-    return projectItem::idNumber(m_picker->currentItem()) > projectItem::firstProjectId;
+    return projectItem::idNumber(m_picker->currentItem()) > projectItem::FirstProjectId;
 }
 
 bool NumberRowMenu::rowsFree() const

@@ -10,7 +10,7 @@ namespace lanque {
 void fillRegionChooser(QComboBox* chooser)
 {
     chooser->clear();
-    platform::addItem(chooser, defaultRegion, 0);
+    platform::addItem(chooser, DefaultRegion, 0);
     const QStringList& entries = regionEntries();
     for (int i = 0; i < entries.size(); ++i)
         platform::addItem(chooser, entries[i], i + 1);

@@ -262,7 +262,7 @@ void SendPage::takeNumber()
     QPointer<SendPage> self(this);
     letGoOfNumber(true);
     RequestHold hold(this, m_held.take);
-    platform::waitPumping(pauseMs);
+    platform::waitPumping(PauseMs);
     if (!self)
         return;
     const QString item = m_picker->currentItem();
@@ -282,7 +282,7 @@ void SendPage::takeDesignatedNumber()
     QPointer<SendPage> self(this);
     letGoOfNumber(false);
     RequestHold hold(this, m_held.designatedTake);
-    platform::waitPumping(pauseMs);
+    platform::waitPumping(PauseMs);
     if (!self)
         return;
     if (!sendNumberLongEnough(m_held.designated->text())) {
@@ -317,7 +317,7 @@ void SendPage::sendSms()
         return;
     QPointer<SendPage> self(this);
     RequestHold hold(this, m_held.send);
-    platform::waitPumping(pauseMs);
+    platform::waitPumping(PauseMs);
     if (!self)
         return;
     // The number and the text go as typed: the text keeps its blanks.

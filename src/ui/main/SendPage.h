@@ -27,7 +27,7 @@ class SendPage : public QWidget {
     Q_OBJECT
   public:
     // The pause of a take, a designated take and a send before their request.
-    static constexpr int pauseMs = 300;
+    static constexpr int PauseMs = 300;
 
     explicit SendPage(QWidget* parent = nullptr);
     ~SendPage() override;

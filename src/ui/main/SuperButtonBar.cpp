@@ -43,7 +43,7 @@ SuperButtonBar::SuperButtonBar(QWidget* parent) : QWidget(parent)
         button->setIcon(style()->standardIcon(spec.icon));
         button->setIconSize(QSize(32, 32));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setMinimumSize(buttonWidth, buttonHeight);
+        button->setMinimumSize(ButtonWidth, ButtonHeight);
         button->setAutoRaise(true);
         // The buttons take the keyboard focus that their actions give them.
         button->setFocusPolicy(Qt::StrongFocus);

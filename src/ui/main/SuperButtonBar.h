@@ -11,8 +11,8 @@ namespace lanque {
 class SuperButtonBar : public QWidget {
     Q_OBJECT
   public:
-    static constexpr int buttonWidth = 86;
-    static constexpr int buttonHeight = 73;
+    static constexpr int ButtonWidth = 86;
+    static constexpr int ButtonHeight = 73;
 
     explicit SuperButtonBar(QWidget* parent = nullptr);
     // The button of that name; null for another name.

@@ -29,12 +29,15 @@ TakeOptionsBar::TakeOptionsBar(QWidget* parent) : QWidget(parent)
     m_filter->setToolTip(m_filter->placeholder());
     m_count = platform::named(new QLineEdit(QStringLiteral("1"), this), QStringLiteral("编辑框_取号_获取数量"));
     m_count->setMaximumWidth(40);
-    m_loop = platform::named(new QCheckBox(QStringLiteral("不过滤已做号码"), this), QStringLiteral("选择框_取号_不过滤"));
+    m_loop =
+        platform::named(new QCheckBox(QStringLiteral("不过滤已做号码"), this), QStringLiteral("选择框_取号_不过滤"));
     m_take = platform::named(new QPushButton(QStringLiteral("获取手机号"), this), QStringLiteral("按钮_取号_获取号码"));
-    m_releaseAll = platform::named(new QPushButton(QStringLiteral("释放号码"), this), QStringLiteral("按钮_取号全部释放"));
+    m_releaseAll =
+        platform::named(new QPushButton(QStringLiteral("释放号码"), this), QStringLiteral("按钮_取号全部释放"));
 
     auto* row = new QHBoxLayout;
-    row->addWidget(platform::caption(this, QStringLiteral("透明标签_取号_运营商"), QStringLiteral("运营商："), m_operators));
+    row->addWidget(
+        platform::caption(this, QStringLiteral("透明标签_取号_运营商"), QStringLiteral("运营商："), m_operators));
     row->addWidget(m_operators);
     row->addWidget(platform::caption(this, QStringLiteral("透明标签_取号_地区"), QStringLiteral("归属地："), m_region));
     row->addWidget(m_region);

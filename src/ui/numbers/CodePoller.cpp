@@ -24,7 +24,8 @@ void CodePoller::pass()
 {
     NumberRowModel* rows = m_rows;
     // The count is read afresh on each pass; rows that go meanwhile read as empty.
-    const int count = platform::onWindowThread<int>(rows, [rows] { return rows->count(); }, 0);
+    const int count = platform::onWindowThread<int>(
+        rows, [rows] { return rows->count(); }, 0);
     for (int row = 0; row < count && !platform::currentStopRequested(); ++row) {
         visit(row);
         platform::waitPumping(RowPauseMs);

@@ -16,7 +16,7 @@ constexpr int ProgressTop = 152;
 constexpr int ProgressWidth = 336;
 constexpr int ProgressHeight = 20;
 
-constexpr int columnWidths[numberColumn::Count] = {70, 100, 120, 100, 100, 60, 500, 0, 0};
+constexpr int ColumnWidths[numberColumn::Count] = {70, 100, 120, 100, 100, 60, 500, 0, 0};
 } // namespace
 
 NumberListView::NumberListView(NumberRowModel* rows, const QString& name, QWidget* parent)
@@ -33,8 +33,8 @@ NumberListView::NumberListView(NumberRowModel* rows, const QString& name, QWidge
     setTextElideMode(Qt::ElideRight);
     header()->setStretchLastSection(false);
     for (int column = 0; column < numberColumn::Count; ++column) {
-        setColumnWidth(column, columnWidths[column]);
-        setColumnHidden(column, columnWidths[column] == 0);
+        setColumnWidth(column, ColumnWidths[column]);
+        setColumnHidden(column, ColumnWidths[column] == 0);
     }
     connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())

@@ -7,10 +7,15 @@
 namespace lanque {
 
 namespace {
-const QString titles[numberColumn::Count] = {
-    QStringLiteral("序号"),   QStringLiteral("订单"),     QStringLiteral("手机号码"),
-    QStringLiteral("归属地"), QStringLiteral("验证码"),   QStringLiteral("状态"),
-    QStringLiteral("短信内容"), QString(),              QString()};
+const QString Titles[numberColumn::Count] = {QStringLiteral("序号"),
+                                             QStringLiteral("订单"),
+                                             QStringLiteral("手机号码"),
+                                             QStringLiteral("归属地"),
+                                             QStringLiteral("验证码"),
+                                             QStringLiteral("状态"),
+                                             QStringLiteral("短信内容"),
+                                             QString(),
+                                             QString()};
 } // namespace
 
 NumberRowModel::NumberRowModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -38,7 +43,7 @@ QVariant NumberRowModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= numberColumn::Count)
         return {};
-    return titles[section];
+    return Titles[section];
 }
 
 int NumberRowModel::addTaken(const QString& order, const QString& number, const QString& projectId)

@@ -48,8 +48,7 @@ ProjectPicker::Names ProjectPicker::sendPageNames()
     return names;
 }
 
-ProjectPicker::ProjectPicker(ProjectListKind kind, const Names& names, QWidget* parent)
-    : QWidget(parent), m_kind(kind)
+ProjectPicker::ProjectPicker(ProjectListKind kind, const Names& names, QWidget* parent) : QWidget(parent), m_kind(kind)
 {
     m_list = platform::named(new QComboBox(this), names.list);
     m_list->setMinimumWidth(names.listWidth);

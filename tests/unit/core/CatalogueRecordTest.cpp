@@ -115,13 +115,13 @@ TEST(ProjectLists, FiveFieldsAreEnoughForTheLists)
 TEST(ProjectLists, Placeholders)
 {
     const QString onlySending = rec("2001", "B", "2", "发短信");
-    EXPECT_EQ(searchListItems(onlySending, ProjectListKind::Take), QStringList{projectItem::noProjectFound});
-    EXPECT_EQ(searchListItems(q(""), ProjectListKind::Send), QStringList{projectItem::noSendingFavourites});
-    EXPECT_EQ(favouriteListItems(onlySending, ProjectListKind::Take), QStringList{projectItem::noReceivingFavourites});
+    EXPECT_EQ(searchListItems(onlySending, ProjectListKind::Take), QStringList{projectItem::NoProjectFound});
+    EXPECT_EQ(searchListItems(q(""), ProjectListKind::Send), QStringList{projectItem::NoSendingFavourites});
+    EXPECT_EQ(favouriteListItems(onlySending, ProjectListKind::Take), QStringList{projectItem::NoReceivingFavourites});
     EXPECT_EQ(favouriteListItems(q("用户名或密码错误"), ProjectListKind::Send),
-              QStringList{projectItem::noSendingFavourites});
+              QStringList{projectItem::NoSendingFavourites});
     for (const QString& placeholder :
-         {projectItem::noProjectFound, projectItem::noReceivingFavourites, projectItem::noSendingFavourites})
+         {projectItem::NoProjectFound, projectItem::NoReceivingFavourites, projectItem::NoSendingFavourites})
         EXPECT_FALSE(projectItem::isChosen(placeholder));
 }
 

@@ -94,7 +94,7 @@ TEST(RegionList, ThirtyThreeEntriesWithLiaoningTwice)
     EXPECT_EQ(entries[16], q("辽宁"));
     EXPECT_EQ(entries.first(), q("北京"));
     EXPECT_EQ(entries.last(), q("香港"));
-    EXPECT_FALSE(entries.contains(defaultRegion));
+    EXPECT_FALSE(entries.contains(DefaultRegion));
 }
 
 TEST(ChannelChoice, WindowsOfTheItems)

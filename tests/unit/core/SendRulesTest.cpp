@@ -34,7 +34,7 @@ TEST(SendRules, PollSteps)
         {project, QString(), QString(), at, 10, SendPollStep::Wait}, // no number held
         {project, number, QString(), QString(), 10, SendPollStep::Wait},
         {project, number, QString(), QStringLiteral("刚才"), 10, SendPollStep::Wait},
-        {projectItem::noSendingFavourites, number, QString(), at, 10, SendPollStep::Wait},
+        {projectItem::NoSendingFavourites, number, QString(), at, 10, SendPollStep::Wait},
         {QStringLiteral("[999]旧项目"), number, QString(), at, 10, SendPollStep::Wait},
         // A number taken for project 1000 is followed too.
         {QStringLiteral("[1000]项目"), number, QString(), at, 10, SendPollStep::Poll},

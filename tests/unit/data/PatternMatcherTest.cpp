@@ -11,8 +11,8 @@ QString q(const char* utf8)
 {
     return QString::fromUtf8(utf8);
 }
-const QString kCodePattern = QStringLiteral("[0-9][0-9]{0,}");
-const QString kProvincePattern = QStringLiteral("province:'(.*?)',");
+const QString CodePattern = QStringLiteral("[0-9][0-9]{0,}");
+const QString ProvincePattern = QStringLiteral("province:'(.*?)',");
 } // namespace
 
 TEST(MobileNumber, ExactlyTheListedPrefixesQualify)
@@ -47,16 +47,16 @@ TEST(MobileNumber, TrimsBlanksIntoTheCallersTextAndRefusesOtherShapes)
 TEST(PatternMatcher, CodePatternFindsTheFirstRunOfDigits)
 {
     PatternMatcher m;
-    ASSERT_TRUE(m.execute(kCodePattern, q("您的验证码为：无")));
+    ASSERT_TRUE(m.execute(CodePattern, q("您的验证码为：无")));
     EXPECT_EQ(m.matchCount(), 0);
     EXPECT_EQ(m.matchText(1), QString());
 
     int position = -7;
-    ASSERT_TRUE(m.execute(kCodePattern, q("验证34")));
+    ASSERT_TRUE(m.execute(CodePattern, q("验证34")));
     EXPECT_EQ(m.matchText(1, &position), q("34"));
     EXPECT_EQ(position, 4); // bytes in GBK, while the match starts at character 2
 
-    ASSERT_TRUE(m.execute(kCodePattern, q("【岚雀】验证码482913，5分钟内有效")));
+    ASSERT_TRUE(m.execute(CodePattern, q("【岚雀】验证码482913，5分钟内有效")));
     EXPECT_EQ(m.matchCount(), 2);
     EXPECT_EQ(m.matchText(1, &position), q("482913"));
     EXPECT_EQ(position, 14);
@@ -73,7 +73,7 @@ TEST(PatternMatcher, ProvincePatternGivesItsGroup)
     const QString reply =
         q("__GetZoneResult_ = {\n    mts:'1380013',\n    province:'广东',\n    catName:'中国移动'\n}");
     PatternMatcher m;
-    ASSERT_TRUE(m.execute(kProvincePattern, reply));
+    ASSERT_TRUE(m.execute(ProvincePattern, reply));
     int position = -1;
     EXPECT_EQ(m.subMatchText(1, 1, &position), q("广东"));
     EXPECT_EQ(position, 54);
@@ -81,9 +81,9 @@ TEST(PatternMatcher, ProvincePatternGivesItsGroup)
     EXPECT_EQ(m.subMatchText(1, 2), QString());
     EXPECT_EQ(m.subMatchText(2, 1), QString());
 
-    ASSERT_TRUE(m.execute(kProvincePattern, q("province:'',")));
+    ASSERT_TRUE(m.execute(ProvincePattern, q("province:'',")));
     EXPECT_EQ(m.subMatchText(1, 1), QString());
-    ASSERT_TRUE(m.execute(kProvincePattern, q("province:'\n',"))); // "." stops at the line break
+    ASSERT_TRUE(m.execute(ProvincePattern, q("province:'\n',"))); // "." stops at the line break
     EXPECT_EQ(m.matchCount(), 0);
 }
 

@@ -20,8 +20,8 @@ using namespace lanque;
 
 namespace {
 
-const QString kDatabase = QStringLiteral("岚雀用户端设置");
-const QString kTable = QStringLiteral("商户信息");
+const QString Database = QStringLiteral("岚雀用户端设置");
+const QString Table = QStringLiteral("商户信息");
 
 QByteArray fileBytes(const QString& path)
 {
@@ -35,12 +35,12 @@ class RecordStoreTest : public ::testing::Test {
     {
         ASSERT_TRUE(m_base.isValid());
         QString error;
-        ASSERT_TRUE(m_store.createDatabase(m_base.path(), kDatabase, error));
-        ASSERT_TRUE(m_store.createTable(kTable, error));
+        ASSERT_TRUE(m_store.createDatabase(m_base.path(), Database, error));
+        ASSERT_TRUE(m_store.createTable(Table, error));
     }
 
-    QString databaseFolder() const { return m_base.path() + u'/' + kDatabase; }
-    QString tableFolder() const { return databaseFolder() + u'/' + kTable; }
+    QString databaseFolder() const { return m_base.path() + u'/' + Database; }
+    QString tableFolder() const { return databaseFolder() + u'/' + Table; }
 
     QTemporaryDir m_base;
     RecordStore m_store;
@@ -67,21 +67,21 @@ TEST(RecordChain, PairsOfDecimalBytes)
 TEST_F(RecordStoreTest, TheRememberedUserLivesWhereTheLayoutSays)
 {
     QString error;
-    EXPECT_EQ(m_store.recordDirectory(kTable, QStringLiteral("用户"), error),
+    EXPECT_EQ(m_store.recordDirectory(Table, QStringLiteral("用户"), error),
               tableFolder() + QStringLiteral("/211195/187167/"));
     ASSERT_TRUE(
-        m_store.writeText(kTable, QStringLiteral("用户"), QStringLiteral("用户"), QStringLiteral("张三|pw"), error));
+        m_store.writeText(Table, QStringLiteral("用户"), QStringLiteral("用户"), QStringLiteral("张三|pw"), error));
     EXPECT_EQ(fileBytes(tableFolder() + QStringLiteral("/211195/187167/用户.数据")),
               gbkEncode(QStringLiteral("张三|pw")));
     QString value;
-    ASSERT_TRUE(m_store.readText(kTable, QStringLiteral("用户"), QStringLiteral("用户"), value, error));
+    ASSERT_TRUE(m_store.readText(Table, QStringLiteral("用户"), QStringLiteral("用户"), value, error));
     EXPECT_EQ(value, QStringLiteral("张三|pw"));
     EXPECT_TRUE(error.isEmpty());
     // A later write replaces the value and leaves no temporary file behind.
-    ASSERT_TRUE(m_store.writeText(kTable, QStringLiteral("用户"), QStringLiteral("用户"), QStringLiteral("李"), error));
+    ASSERT_TRUE(m_store.writeText(Table, QStringLiteral("用户"), QStringLiteral("用户"), QStringLiteral("李"), error));
     EXPECT_EQ(QDir(tableFolder() + QStringLiteral("/211195/187167")).entryList(QDir::Files),
               QStringList{QStringLiteral("用户.数据")});
-    ASSERT_TRUE(m_store.readText(kTable, QStringLiteral("用户"), QStringLiteral("用户"), value, error));
+    ASSERT_TRUE(m_store.readText(Table, QStringLiteral("用户"), QStringLiteral("用户"), value, error));
     EXPECT_EQ(value, QStringLiteral("李"));
 }
 
@@ -89,7 +89,7 @@ TEST_F(RecordStoreTest, AnExistingDatabaseIsOpenedAllTheSame)
 {
     RecordStore again;
     QString error;
-    EXPECT_FALSE(again.createDatabase(m_base.path(), kDatabase, error));
+    EXPECT_FALSE(again.createDatabase(m_base.path(), Database, error));
     EXPECT_TRUE(error.isEmpty());
     EXPECT_TRUE(again.createTable(QStringLiteral("用户"), error));
     EXPECT_TRUE(
@@ -103,7 +103,7 @@ TEST_F(RecordStoreTest, AnExistingDatabaseIsOpenedAllTheSame)
     RecordStore opened;
     EXPECT_FALSE(opened.openDatabase(m_base.path(), QStringLiteral("没有")));
     EXPECT_TRUE(opened.baseFolder().isEmpty());
-    ASSERT_TRUE(opened.openDatabase(m_base.path(), kDatabase));
+    ASSERT_TRUE(opened.openDatabase(m_base.path(), Database));
     QString value;
     EXPECT_TRUE(opened.readText(QStringLiteral("用户"), QStringLiteral("A"), QStringLiteral("f"), value, error));
     EXPECT_EQ(value, QStringLiteral("v"));
@@ -117,7 +117,7 @@ TEST_F(RecordStoreTest, TableNames)
         QString error;
     } cases[] = {
         {QStringLiteral("a|b"), false, QStringLiteral("表名不能使用特殊符号")},
-        {kTable, false, QStringLiteral("表已存在")},
+        {Table, false, QStringLiteral("表已存在")},
         {QString(), false, QStringLiteral("表名长度不能低于1字节")},
         {QStringLiteral("a-b.c_（甲）#!"), true, QString()},
         {QStringLiteral(".."), false, QStringLiteral("表名不能使用特殊符号")}, // one folder name only
@@ -142,7 +142,7 @@ TEST_F(RecordStoreTest, ReadFailures)
 {
     QString error;
     QString value = QStringLiteral("unchanged");
-    EXPECT_FALSE(m_store.readText(kTable, QStringLiteral("A"), QStringLiteral("never"), value, error));
+    EXPECT_FALSE(m_store.readText(Table, QStringLiteral("A"), QStringLiteral("never"), value, error));
     EXPECT_EQ(error, QStringLiteral("不存在"));
 
     // A zero-byte field file is taken for one being written: read again and again, then given up.
@@ -152,16 +152,16 @@ TEST_F(RecordStoreTest, ReadFailures)
     empty.close();
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(m_store.readText(kTable, QStringLiteral("A"), QStringLiteral("empty"), value, error));
+    EXPECT_FALSE(m_store.readText(Table, QStringLiteral("A"), QStringLiteral("empty"), value, error));
     EXPECT_EQ(error, QStringLiteral("读取失败"));
-    EXPECT_GE(timer.elapsed(), RecordStore::kReadAttempts - 1); // 99 pauses of at least 1 ms
+    EXPECT_GE(timer.elapsed(), RecordStore::ReadAttempts - 1); // 99 pauses of at least 1 ms
     EXPECT_EQ(value, QStringLiteral("unchanged"));
 }
 
 TEST_F(RecordStoreTest, WriteFailures)
 {
     QString error;
-    EXPECT_FALSE(m_store.writeText(kTable, QStringLiteral("A"), QStringLiteral("f"), QString(), error));
+    EXPECT_FALSE(m_store.writeText(Table, QStringLiteral("A"), QStringLiteral("f"), QString(), error));
     EXPECT_EQ(error, QStringLiteral("禁止空数据"));
     EXPECT_TRUE(QDir(tableFolder()).isEmpty()); // no record folder, no file
 
@@ -169,27 +169,27 @@ TEST_F(RecordStoreTest, WriteFailures)
         std::function<bool(QString&)> call;
         QString error;
     } emptyIdentifier[] = {
-        {[&](QString& e) { return m_store.writeText(kTable, QString(), QStringLiteral("f"), QStringLiteral("v"), e); },
+        {[&](QString& e) { return m_store.writeText(Table, QString(), QStringLiteral("f"), QStringLiteral("v"), e); },
          QStringLiteral("表标识无效")},
-        {[&](QString& e) { return m_store.writeInt(kTable, QString(), QStringLiteral("f"), 1, e); },
+        {[&](QString& e) { return m_store.writeInt(Table, QString(), QStringLiteral("f"), 1, e); },
          QStringLiteral("标识无效")},
-        {[&](QString& e) { return m_store.writeDouble(kTable, QString(), QStringLiteral("f"), 1, e); },
+        {[&](QString& e) { return m_store.writeDouble(Table, QString(), QStringLiteral("f"), 1, e); },
          QStringLiteral("标识无效")},
-        {[&](QString& e) { return m_store.addToInt(kTable, QString(), QStringLiteral("f"), 1, e); },
+        {[&](QString& e) { return m_store.addToInt(Table, QString(), QStringLiteral("f"), 1, e); },
          QStringLiteral("标识无效")},
         {[&](QString& e) {
              QString v;
-             return m_store.readText(kTable, QString(), QStringLiteral("f"), v, e);
+             return m_store.readText(Table, QString(), QStringLiteral("f"), v, e);
          },
          QStringLiteral("标识无效")},
-        {[&](QString& e) { return m_store.writeBytes(kTable, QString(), QStringLiteral("f"), "x", e); },
+        {[&](QString& e) { return m_store.writeBytes(Table, QString(), QStringLiteral("f"), "x", e); },
          QStringLiteral("untouched")},
         {[&](QString& e) {
              qint32 v = 0;
-             return m_store.readInt(kTable, QString(), QStringLiteral("f"), v, e);
+             return m_store.readInt(Table, QString(), QStringLiteral("f"), v, e);
          },
          QStringLiteral("untouched")},
-        {[&](QString& e) { return m_store.deleteField(kTable, QString(), QStringLiteral("f"), e); },
+        {[&](QString& e) { return m_store.deleteField(Table, QString(), QStringLiteral("f"), e); },
          QStringLiteral("untouched")},
     };
     for (const auto& c : emptyIdentifier) {
@@ -210,14 +210,14 @@ TEST_F(RecordStoreTest, ReadDateTimeOnAnEmptyIdentifierGivesNow)
     QDateTime value;
     QString error;
     const QDateTime before = timing::now();
-    EXPECT_FALSE(m_store.readDateTime(kTable, QString(), QStringLiteral("f"), value, error));
+    EXPECT_FALSE(m_store.readDateTime(Table, QString(), QStringLiteral("f"), value, error));
     EXPECT_EQ(error, QStringLiteral("标识错误"));
     EXPECT_GE(value, before);
     EXPECT_LE(value, timing::now());
 
     double d = 5;
     error.clear();
-    EXPECT_FALSE(m_store.readDouble(kTable, QString(), QStringLiteral("f"), d, error));
+    EXPECT_FALSE(m_store.readDouble(Table, QString(), QStringLiteral("f"), d, error));
     EXPECT_EQ(d, 0);
     EXPECT_TRUE(error.isEmpty());
 }
@@ -280,17 +280,17 @@ TEST_F(RecordStoreTest, EveryTypeRoundTrips)
     QString error;
     const QDateTime when(QDate(2020, 7, 20), QTime(20, 0, 0, 250));
 
-    ASSERT_TRUE(m_store.writeShort(kTable, id, QStringLiteral("short"), -2, error));
-    ASSERT_TRUE(m_store.writeByte(kTable, id, QStringLiteral("byte"), 200, error));
-    ASSERT_TRUE(m_store.writeInt(kTable, id, QStringLiteral("int"), -123456789, error));
-    ASSERT_TRUE(m_store.writeFloat(kTable, id, QStringLiteral("float"), 1.5f, error));
-    ASSERT_TRUE(m_store.writeBool(kTable, id, QStringLiteral("bool"), true, error));
-    ASSERT_TRUE(m_store.writeText(kTable, id, QStringLiteral("text"),
+    ASSERT_TRUE(m_store.writeShort(Table, id, QStringLiteral("short"), -2, error));
+    ASSERT_TRUE(m_store.writeByte(Table, id, QStringLiteral("byte"), 200, error));
+    ASSERT_TRUE(m_store.writeInt(Table, id, QStringLiteral("int"), -123456789, error));
+    ASSERT_TRUE(m_store.writeFloat(Table, id, QStringLiteral("float"), 1.5f, error));
+    ASSERT_TRUE(m_store.writeBool(Table, id, QStringLiteral("bool"), true, error));
+    ASSERT_TRUE(m_store.writeText(Table, id, QStringLiteral("text"),
                                   QStringLiteral("甲") + QChar(0) + QStringLiteral("乙"), error));
-    ASSERT_TRUE(m_store.writeBytes(kTable, id, QStringLiteral("bytes"), QByteArray("\x00\xff\x01", 3), error));
-    ASSERT_TRUE(m_store.writeLong(kTable, id, QStringLiteral("long"), -(qint64(1) << 40), error));
-    ASSERT_TRUE(m_store.writeDateTime(kTable, id, QStringLiteral("when"), when, error));
-    ASSERT_TRUE(m_store.writeDouble(kTable, id, QStringLiteral("double"), -0.1, error));
+    ASSERT_TRUE(m_store.writeBytes(Table, id, QStringLiteral("bytes"), QByteArray("\x00\xff\x01", 3), error));
+    ASSERT_TRUE(m_store.writeLong(Table, id, QStringLiteral("long"), -(qint64(1) << 40), error));
+    ASSERT_TRUE(m_store.writeDateTime(Table, id, QStringLiteral("when"), when, error));
+    ASSERT_TRUE(m_store.writeDouble(Table, id, QStringLiteral("double"), -0.1, error));
     EXPECT_TRUE(error.isEmpty());
 
     // Exactly the value's bytes, little-endian.
@@ -313,25 +313,25 @@ TEST_F(RecordStoreTest, EveryTypeRoundTrips)
     qint64 l = 0;
     QDateTime dt;
     double d = 0;
-    EXPECT_TRUE(m_store.readShort(kTable, id, QStringLiteral("short"), s, error) && s == -2);
-    EXPECT_TRUE(m_store.readByte(kTable, id, QStringLiteral("byte"), by, error) && by == 200);
-    EXPECT_TRUE(m_store.readInt(kTable, id, QStringLiteral("int"), i, error) && i == -123456789);
-    EXPECT_TRUE(m_store.readFloat(kTable, id, QStringLiteral("float"), f, error) && f == 1.5f);
-    EXPECT_TRUE(m_store.readBool(kTable, id, QStringLiteral("bool"), b, error) && b);
-    EXPECT_TRUE(m_store.readText(kTable, id, QStringLiteral("text"), text, error));
+    EXPECT_TRUE(m_store.readShort(Table, id, QStringLiteral("short"), s, error) && s == -2);
+    EXPECT_TRUE(m_store.readByte(Table, id, QStringLiteral("byte"), by, error) && by == 200);
+    EXPECT_TRUE(m_store.readInt(Table, id, QStringLiteral("int"), i, error) && i == -123456789);
+    EXPECT_TRUE(m_store.readFloat(Table, id, QStringLiteral("float"), f, error) && f == 1.5f);
+    EXPECT_TRUE(m_store.readBool(Table, id, QStringLiteral("bool"), b, error) && b);
+    EXPECT_TRUE(m_store.readText(Table, id, QStringLiteral("text"), text, error));
     EXPECT_EQ(text, QStringLiteral("甲")); // up to the zero byte
-    EXPECT_TRUE(m_store.readBytes(kTable, id, QStringLiteral("bytes"), bytes, error));
+    EXPECT_TRUE(m_store.readBytes(Table, id, QStringLiteral("bytes"), bytes, error));
     EXPECT_EQ(bytes, QByteArray("\x00\xff\x01", 3));
-    EXPECT_TRUE(m_store.readLong(kTable, id, QStringLiteral("long"), l, error) && l == -(qint64(1) << 40));
-    EXPECT_TRUE(m_store.readDateTime(kTable, id, QStringLiteral("when"), dt, error));
+    EXPECT_TRUE(m_store.readLong(Table, id, QStringLiteral("long"), l, error) && l == -(qint64(1) << 40));
+    EXPECT_TRUE(m_store.readDateTime(Table, id, QStringLiteral("when"), dt, error));
     EXPECT_EQ(dt, when);
-    EXPECT_TRUE(m_store.readDouble(kTable, id, QStringLiteral("double"), d, error) && d == -0.1);
+    EXPECT_TRUE(m_store.readDouble(Table, id, QStringLiteral("double"), d, error) && d == -0.1);
     EXPECT_TRUE(error.isEmpty());
 
     // A value stored as 0 reads as false; a short file reads as if padded with zeros.
-    ASSERT_TRUE(m_store.writeBool(kTable, id, QStringLiteral("bool"), false, error));
-    EXPECT_TRUE(m_store.readBool(kTable, id, QStringLiteral("bool"), b, error) && !b);
-    EXPECT_TRUE(m_store.readLong(kTable, id, QStringLiteral("short"), l, error));
+    ASSERT_TRUE(m_store.writeBool(Table, id, QStringLiteral("bool"), false, error));
+    EXPECT_TRUE(m_store.readBool(Table, id, QStringLiteral("bool"), b, error) && !b);
+    EXPECT_TRUE(m_store.readLong(Table, id, QStringLiteral("short"), l, error));
     EXPECT_EQ(l, 0xfffe);
 }
 
@@ -357,7 +357,7 @@ TEST(FieldBytes, DateTimesAreOleAutomationDates)
 TEST_F(RecordStoreTest, AddToAMissingFieldFailsAndWritesNothing)
 {
     QString error;
-    EXPECT_FALSE(m_store.addToInt(kTable, QStringLiteral("A"), QStringLiteral("n"), 1, error));
+    EXPECT_FALSE(m_store.addToInt(Table, QStringLiteral("A"), QStringLiteral("n"), 1, error));
     EXPECT_EQ(error, QStringLiteral("读取失败"));
     EXPECT_FALSE(QFileInfo::exists(tableFolder() + QStringLiteral("/65/n.数据")));
 }
@@ -365,16 +365,16 @@ TEST_F(RecordStoreTest, AddToAMissingFieldFailsAndWritesNothing)
 TEST_F(RecordStoreTest, ConcurrentAdditionsLoseNothing)
 {
     QString error;
-    ASSERT_TRUE(m_store.writeInt(kTable, QStringLiteral("A"), QStringLiteral("n"), 10, error));
-    ASSERT_TRUE(m_store.writeDouble(kTable, QStringLiteral("A"), QStringLiteral("d"), 0.5, error));
-    constexpr int kAdds = 60;
+    ASSERT_TRUE(m_store.writeInt(Table, QStringLiteral("A"), QStringLiteral("n"), 10, error));
+    ASSERT_TRUE(m_store.writeDouble(Table, QStringLiteral("A"), QStringLiteral("d"), 0.5, error));
+    constexpr int Adds = 60;
     auto adder = [this](int step) {
         RecordStore own; // each user has its own instance; only the lock is shared
         QString e;
-        ASSERT_TRUE(own.openDatabase(m_base.path(), kDatabase));
-        for (int k = 0; k < kAdds; ++k) {
-            ASSERT_TRUE(own.addToInt(kTable, QStringLiteral("A"), QStringLiteral("n"), step, e)) << e.toStdString();
-            ASSERT_TRUE(own.addToDouble(kTable, QStringLiteral("A"), QStringLiteral("d"), 0.25, e)) << e.toStdString();
+        ASSERT_TRUE(own.openDatabase(m_base.path(), Database));
+        for (int k = 0; k < Adds; ++k) {
+            ASSERT_TRUE(own.addToInt(Table, QStringLiteral("A"), QStringLiteral("n"), step, e)) << e.toStdString();
+            ASSERT_TRUE(own.addToDouble(Table, QStringLiteral("A"), QStringLiteral("d"), 0.25, e)) << e.toStdString();
         }
     };
     std::thread first(adder, 1);
@@ -383,36 +383,36 @@ TEST_F(RecordStoreTest, ConcurrentAdditionsLoseNothing)
     second.join();
     qint32 n = 0;
     double d = 0;
-    ASSERT_TRUE(m_store.readInt(kTable, QStringLiteral("A"), QStringLiteral("n"), n, error));
-    ASSERT_TRUE(m_store.readDouble(kTable, QStringLiteral("A"), QStringLiteral("d"), d, error));
-    EXPECT_EQ(n, 10 + 3 * kAdds);
-    EXPECT_EQ(d, 0.5 + 2 * kAdds * 0.25);
+    ASSERT_TRUE(m_store.readInt(Table, QStringLiteral("A"), QStringLiteral("n"), n, error));
+    ASSERT_TRUE(m_store.readDouble(Table, QStringLiteral("A"), QStringLiteral("d"), d, error));
+    EXPECT_EQ(n, 10 + 3 * Adds);
+    EXPECT_EQ(d, 0.5 + 2 * Adds * 0.25);
 
     // An integer sum wraps around like the platform's integers.
-    ASSERT_TRUE(m_store.writeInt(kTable, QStringLiteral("A"), QStringLiteral("n"), 2147483647, error));
-    ASSERT_TRUE(m_store.addToInt(kTable, QStringLiteral("A"), QStringLiteral("n"), 1, error));
-    ASSERT_TRUE(m_store.readInt(kTable, QStringLiteral("A"), QStringLiteral("n"), n, error));
+    ASSERT_TRUE(m_store.writeInt(Table, QStringLiteral("A"), QStringLiteral("n"), 2147483647, error));
+    ASSERT_TRUE(m_store.addToInt(Table, QStringLiteral("A"), QStringLiteral("n"), 1, error));
+    ASSERT_TRUE(m_store.readInt(Table, QStringLiteral("A"), QStringLiteral("n"), n, error));
     EXPECT_EQ(n, -2147483647 - 1);
 }
 
 TEST_F(RecordStoreTest, DeletingFieldsTablesAndDatabases)
 {
     QString error;
-    ASSERT_TRUE(m_store.writeText(kTable, QStringLiteral("A"), QStringLiteral("f"), QStringLiteral("v"), error));
-    EXPECT_TRUE(m_store.deleteField(kTable, QStringLiteral("A"), QStringLiteral("f"), error));
+    ASSERT_TRUE(m_store.writeText(Table, QStringLiteral("A"), QStringLiteral("f"), QStringLiteral("v"), error));
+    EXPECT_TRUE(m_store.deleteField(Table, QStringLiteral("A"), QStringLiteral("f"), error));
     EXPECT_FALSE(QFileInfo::exists(tableFolder() + QStringLiteral("/65/f.数据")));
-    EXPECT_FALSE(m_store.deleteField(kTable, QStringLiteral("A"), QStringLiteral("f"), error));
-    EXPECT_FALSE(m_store.deleteField(kTable, QStringLiteral("B"), QStringLiteral("f"), error)); // no record folder
+    EXPECT_FALSE(m_store.deleteField(Table, QStringLiteral("A"), QStringLiteral("f"), error));
+    EXPECT_FALSE(m_store.deleteField(Table, QStringLiteral("B"), QStringLiteral("f"), error)); // no record folder
     EXPECT_TRUE(error.isEmpty());
 
     const RecordStore other;
     EXPECT_FALSE(other.deleteDatabase(m_base.path(), QString()));
     EXPECT_FALSE(other.deleteDatabase(m_base.path(), QStringLiteral("没有")));
-    EXPECT_FALSE(other.deleteDatabase(m_base.path() + QStringLiteral("/") + kDatabase, QStringLiteral("..")));
+    EXPECT_FALSE(other.deleteDatabase(m_base.path() + QStringLiteral("/") + Database, QStringLiteral("..")));
     EXPECT_TRUE(QFileInfo(databaseFolder()).isDir());
-    EXPECT_TRUE(other.deleteDatabase(m_base.path(), kDatabase));
+    EXPECT_TRUE(other.deleteDatabase(m_base.path(), Database));
     EXPECT_FALSE(QFileInfo::exists(databaseFolder()));
-    EXPECT_EQ(m_store.databaseName(), kDatabase); // the store keeps its fields
+    EXPECT_EQ(m_store.databaseName(), Database); // the store keeps its fields
 }
 
 TEST(StoreFolder, IsTheXdgDataFolder)
