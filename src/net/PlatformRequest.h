@@ -31,6 +31,9 @@ class PlatformRequest {
     static constexpr int ProxyNamed = 2;
     static constexpr int CredentialsForServer = 0;
     static constexpr int CredentialsForProxy = 1;
+    // The service answers with short texts: anything near this size is not one of its replies.
+    static constexpr qint64 DefaultMaxReplyBytes = 1024 * 1024;
+    static constexpr int TotalFromPhases = -1;
 
     PlatformRequest();
     ~PlatformRequest();
@@ -45,6 +48,14 @@ class PlatformRequest {
     void setRequestHeader(const QString& name, const QString& value);
     // Milliseconds; 0 means no limit. Sending and receiving are inactivity limits.
     void setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs);
+    // The limit of the whole exchange in milliseconds, however busy it is: TotalFromPhases (the
+    // default) makes it the sum of the four phase limits, 0 means none.
+    void setTotalTimeout(int totalMs);
+    int totalTimeout() const { return m_totalMs; }
+    // The largest reply body kept; a larger one fails the transfer (its reply reads as none at
+    // all, never as a cut text). A negative value brings back the default.
+    void setMaxReplyBytes(qint64 bytes);
+    qint64 maxReplyBytes() const { return m_maxReplyBytes; }
     void setProxy(int setting, const QString& server, const QString& bypass = {});
     void setCredentials(const QString& user, const QString& password, int target);
     void setClientCertificate(const QString& certificateFile);
@@ -92,6 +103,8 @@ class PlatformRequest {
     int m_connectMs = 60000;
     int m_sendMs = 30000;
     int m_receiveMs = 30000;
+    int m_totalMs = TotalFromPhases;
+    qint64 m_maxReplyBytes = DefaultMaxReplyBytes;
     int m_proxySetting = ProxyDirect;
     QString m_proxyServer;
     QString m_proxyBypass;
