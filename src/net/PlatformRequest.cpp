@@ -85,7 +85,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
         return 0; // makes libcurl fail the transfer with a write error
     }
     ctx->reply->body.append(data, static_cast<qsizetype>(n));
-    ctx->watch->noteTraffic(Clock::now());
+    ctx->watch->noteReply(Clock::now());
     return n;
 }
 
@@ -93,7 +93,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* ctx = static_cast<TransferContext*>(user);
     const size_t n = size * count;
-    ctx->watch->noteTraffic(Clock::now());
+    ctx->watch->noteReply(Clock::now());
     // Headers are held in memory as the body is: an endless header block fails like a huge body.
     if (ctx->reply->headers.size() + static_cast<qint64>(n) > ctx->maxBytes) {
         ctx->tooLarge = true;

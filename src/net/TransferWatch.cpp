@@ -29,6 +29,16 @@ void TransferWatch::noteTraffic(Clock::time_point now)
     m_lastTraffic = std::max(m_lastTraffic, now);
 }
 
+void TransferWatch::noteReply(Clock::time_point now)
+{
+    noteTraffic(now);
+    if (!m_resolved) {
+        m_resolved = true;
+        m_resolvedAt = now;
+    }
+    m_connected = true;
+}
+
 TransferWatch::Verdict TransferWatch::check(qint64 resolveUs, qint64 connectUs, bool uploadDone, Clock::time_point now)
 {
     if (!m_resolved) {

@@ -32,6 +32,9 @@ class TransferWatch {
 
     // Bytes moved either way.
     void noteTraffic(Clock::time_point now);
+    // A reply byte or header came. That proves the name was resolved and the connection made,
+    // whatever libcurl's timers say: they read 0 on a reused connection, and can on loopback.
+    void noteReply(Clock::time_point now);
 
     // `resolveUs` and `connectUs` are libcurl's name-lookup and connect times since the start, 0
     // while it has not reported the phase as done; `uploadDone` is true once the request body

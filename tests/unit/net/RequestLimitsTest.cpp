@@ -118,16 +118,22 @@ TEST(RequestLimits, AReplyAboveItsCapReadsAsNoReply)
         bool chunked;
         bool passes;
     } cases[] = {
-        {Via::HttpRequest, std::nullopt, MiB, false, true},      {Via::HttpRequest, std::nullopt, MiB + 1, false, false},
-        {Via::HttpRequest, std::nullopt, MiB, true, true},       {Via::HttpRequest, std::nullopt, MiB + 1, true, false},
-        {Via::HttpRequest, 4 * MiB, 2 * MiB, true, true},        {Via::HttpRequest, 100, 100, false, true},
-        {Via::HttpRequest, 100, 101, false, false},              {Via::HttpRequest, 100, 101, true, false},
-        {Via::WebFetch, std::nullopt, MiB, true, true},          {Via::WebFetch, std::nullopt, MiB + 1, true, false},
+        {Via::HttpRequest, std::nullopt, MiB, false, true},
+        {Via::HttpRequest, std::nullopt, MiB + 1, false, false},
+        {Via::HttpRequest, std::nullopt, MiB, true, true},
+        {Via::HttpRequest, std::nullopt, MiB + 1, true, false},
+        {Via::HttpRequest, 4 * MiB, 2 * MiB, true, true},
+        {Via::HttpRequest, 100, 100, false, true},
+        {Via::HttpRequest, 100, 101, false, false},
+        {Via::HttpRequest, 100, 101, true, false},
+        {Via::WebFetch, std::nullopt, MiB, true, true},
+        {Via::WebFetch, std::nullopt, MiB + 1, true, false},
         {Via::WebFetch, 10, 11, false, false},
     };
     for (const Case& c : cases) {
-        const QString url = q(server.base()) + QStringLiteral("/size?n=%1%2").arg(c.size).arg(
-                                                   c.chunked ? QStringLiteral("&chunked=1") : QString());
+        const QString url =
+            q(server.base()) +
+            QStringLiteral("/size?n=%1%2").arg(c.size).arg(c.chunked ? QStringLiteral("&chunked=1") : QString());
         int status = 0;
         QByteArray body;
         if (c.via == Via::HttpRequest) {

@@ -52,6 +52,26 @@ TEST(TransferWatch, EachPhaseAndTheTotalHaveTheirLimit)
     }
 }
 
+TEST(TransferWatch, AReplyProvesResolutionAndConnection)
+{
+    // libcurl's timers stay at 0 (a reused connection); the reply began at 100 ms. The resolution
+    // limit has passed by then, but the reply is the proof: only its own inactivity limit counts.
+    const struct {
+        int atMs;
+        Verdict expected;
+    } cases[] = {{301, Verdict::Running}, {400, Verdict::Running}, {401, Verdict::ReceiveTimedOut}};
+    for (const auto& c : cases) {
+        const auto t0 = TransferWatch::Clock::now();
+        TransferWatch watch(Short, t0);
+        EXPECT_EQ(watch.check(0, 0, true, t0), Verdict::Running);
+        EXPECT_FALSE(watch.resolved());
+        watch.noteReply(t0 + std::chrono::milliseconds(100));
+        EXPECT_TRUE(watch.resolved());
+        EXPECT_TRUE(watch.connected());
+        EXPECT_EQ(watch.check(0, 0, true, t0 + std::chrono::milliseconds(c.atMs)), c.expected) << c.atMs;
+    }
+}
+
 TEST(TransferWatch, TheDefaultTotalIsTheSumOfThePhases)
 {
     EXPECT_EQ((TransferLimits{10000, 15000, 120000, 300000, 0}.phaseSum()), 445000);
