@@ -15,8 +15,6 @@ using Clock = std::chrono::steady_clock;
 
 // How often the transfer loop looks at its phase limits and at abort requests.
 constexpr int PollIntervalMs = 20;
-// Redirects the engine follows by itself when option 6 is on.
-constexpr long PlatformMaxRedirects = 10;
 
 void globalInit()
 {
@@ -70,6 +68,9 @@ struct TransferContext {
     const std::atomic<bool>* stop = nullptr;
     TransferWatch* watch = nullptr;
     qint64 maxBytes = 0;
+    const PlatformRequest::BodySink* sink = nullptr; // null: the body is kept in the reply
+    qint64 sunk = 0;
+    bool sizeReported = false;
     curl_off_t lastDown = -1;
     curl_off_t lastUp = -1;
     bool uploadDone = true;
@@ -80,12 +81,19 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
 {
     auto* ctx = static_cast<TransferContext*>(user);
     const size_t n = size * count;
-    if (ctx->reply->body.size() + static_cast<qint64>(n) > ctx->maxBytes) {
+    const qint64 held = ctx->sink ? ctx->sunk : ctx->reply->body.size();
+    if (held + static_cast<qint64>(n) > ctx->maxBytes) {
         ctx->tooLarge = true;
         return 0; // makes libcurl fail the transfer with a write error
     }
-    ctx->reply->body.append(data, static_cast<qsizetype>(n));
     ctx->watch->noteReply(Clock::now());
+    if (ctx->sink) {
+        if (!ctx->sink->write(data, static_cast<qsizetype>(n)))
+            return 0;
+        ctx->sunk += static_cast<qint64>(n);
+        return n;
+    }
+    ctx->reply->body.append(data, static_cast<qsizetype>(n));
     return n;
 }
 
@@ -118,7 +126,6 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
 
 int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow)
 {
-    (void)dltotal;
     auto* ctx = static_cast<TransferContext*>(user);
     if (dlnow != ctx->lastDown || ulnow != ctx->lastUp) {
         ctx->lastDown = dlnow;
@@ -126,6 +133,10 @@ int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ulto
         ctx->watch->noteTraffic(Clock::now());
     }
     ctx->uploadDone = ultotal <= 0 || ulnow >= ultotal;
+    if (ctx->sink && ctx->sink->sizeKnown && dltotal > 0 && !ctx->sizeReported) {
+        ctx->sizeReported = true;
+        ctx->sink->sizeKnown(static_cast<qint64>(dltotal));
+    }
     return (ctx->abort->load() || (ctx->stop && ctx->stop->load())) ? 1 : 0;
 }
 
@@ -305,6 +316,8 @@ void PlatformRequest::runTransfer()
     ctx.stop = m_stopFlag;
     ctx.watch = &watch;
     ctx.maxBytes = m_maxReplyBytes;
+    if (m_sink.write)
+        ctx.sink = &m_sink;
 
     CURL* easy = curl_easy_init();
     CURLM* multi = curl_multi_init();
@@ -394,7 +407,9 @@ void PlatformRequest::runTransfer()
     // Redirects and certificates.
     const bool follow = option(OptionEnableRedirects).toBool();
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, PlatformMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(m_maxRedirects));
+    if (ctx.sink)
+        curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
     const int sslFlags = option(OptionSslErrorIgnoreFlags).toInt();
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, sslVerifyPeer(sslFlags));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, sslVerifyHost(sslFlags));
