@@ -27,9 +27,7 @@ TEST(BodySink, TheBodyStreamsIntoTheSinkWithinItsLimits)
             return true;
         });
     });
-    server.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("/file");
-    });
+    server.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/file"); });
     server.server().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
         res.set_content("not here", "text/plain");
@@ -41,12 +39,8 @@ TEST(BodySink, TheBodyStreamsIntoTheSinkWithinItsLimits)
         bool sinkRefuses;
         bool passes;
     } cases[] = {
-        {"/file", size, false, true},
-        {"/stream", size, false, true},
-        {"/stream", size - 1, false, false},
-        {"/moved", size, false, true},
-        {"/file", size - 1, false, false},
-        {"/missing", size, false, false},
+        {"/file", size, false, true},  {"/stream", size, false, true},    {"/stream", size - 1, false, false},
+        {"/moved", size, false, true}, {"/file", size - 1, false, false}, {"/missing", size, false, false},
         {"/file", size, true, false},
     };
     for (const Case& c : cases) {
