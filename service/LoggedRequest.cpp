@@ -1,10 +1,12 @@
 #include "LoggedRequest.h"
 
+#include <QStringList>
+
 namespace lanque::service {
 
 QString LoggedRequest::value(const QString& key) const
 {
-    return keyValue(keys, key);
+    return targetDecoder::firstValue(keys, key);
 }
 
 QString LoggedRequest::keysText() const

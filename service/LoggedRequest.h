@@ -1,5 +1,5 @@
 #pragma once
-#include "core/service/RequestUrl.h"
+#include "TargetDecoder.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@ struct LoggedRequest {
     int port = 0;     // the port it came in on
     int basePort = 0; // that server's base port (82, 83, ..., 8001, 8080)
     std::string endpoint;
-    RequestKeys keys;    // decoded, in the order sent
+    ServiceKeys keys;    // decoded, in the order sent
     bool served = false; // false: no such endpoint at that address (answered 404)
 
     QString value(const QString& key) const;

@@ -1,8 +1,5 @@
 #pragma once
-#include "core/service/RequestUrl.h"
-
-#include <QByteArray>
-#include <QString>
+#include "TargetDecoder.h"
 
 #include <string>
 #include <string_view>
@@ -12,24 +9,18 @@ namespace lanque::service {
 // The endpoint path and keys of a raw request target.
 struct ParsedTarget {
     std::string endpoint;
-    RequestKeys keys;
+    ServiceKeys keys;
 };
 
 // Reads request targets as the client writes them. The service's endpoints carry their keys in
 // the path itself, without "?": "/yh_qm/username=demo&password=x&order=123". The endpoint is
 // everything up to and including the second "/"; the rest is split at "&" and each piece at its
-// first "="; each value is percent-decoded as UTF-8, so "%26" inside a value stays inside it.
+// first "=" (see targetDecoder), so "%26" inside a value stays inside it.
 // The web site takes an ordinary query: "/region?tel=13800138000".
 class RequestTarget {
   public:
     static ParsedTarget parsePathStyle(std::string_view target);
     static ParsedTarget parseQueryStyle(std::string_view target);
-
-    // "%XX" becomes its byte; a "%" not followed by two hex digits stays as it is; "+" stays "+".
-    static QByteArray percentDecode(std::string_view text);
-
-  private:
-    static RequestKeys parseKeys(std::string_view text);
 };
 
 } // namespace lanque::service

@@ -4,12 +4,12 @@ namespace lanque::service {
 
 QString ServiceRequest::value(const QString& key) const
 {
-    return keyValue(keys, key);
+    return targetDecoder::firstValue(keys, key);
 }
 
 bool ServiceRequest::has(const QString& key) const
 {
-    return hasKey(keys, key);
+    return targetDecoder::holdsKey(keys, key);
 }
 
 } // namespace lanque::service

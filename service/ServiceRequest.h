@@ -1,5 +1,5 @@
 #pragma once
-#include "core/service/RequestUrl.h"
+#include "TargetDecoder.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ struct ServiceRequest {
     int basePort = 0;
     int port = 0;
     std::string endpoint; // "/yh_qm/", "/xjkhd.txt"
-    RequestKeys keys;
+    ServiceKeys keys;
 
     // The value of the first key of that name; empty when the key is missing.
     QString value(const QString& key) const;

@@ -302,17 +302,23 @@ void HttpRequest::open(const QString& method, const QString& url, bool async)
         m_url.prepend(QStringLiteral("http://"));
 
     if (m_cookieMode != 0 && m_cookiesChanged) {
-        // Start on a fresh engine so that nothing of the previous exchange lingers. The time-outs
+        // Start on a fresh engine so that nothing of the previous exchange lingers. The limits
         // and the stop flag the caller set are carried over.
         int resolve = 0, connect = 0, sendMs = 0, receive = 0;
+        int total = PlatformRequest::TotalFromPhases;
+        qint64 maxReply = PlatformRequest::DefaultMaxReplyBytes;
         const std::atomic<bool>* stop = nullptr;
         if (m_platform) {
             m_platform->timeouts(resolve, connect, sendMs, receive);
+            total = m_platform->totalTimeout();
+            maxReply = m_platform->maxReplyBytes();
             stop = m_platform->stopFlag();
         }
         release();
         create();
         m_platform->setTimeouts(resolve, connect, sendMs, receive);
+        m_platform->setTotalTimeout(total);
+        m_platform->setMaxReplyBytes(maxReply);
         m_platform->setStopFlag(stop);
         m_cookiesChanged = false;
         setPlatformRedirects(false);
@@ -490,6 +496,18 @@ void HttpRequest::setTimeouts(int resolveMs, int connectMs, int sendMs, int rece
 {
     if (m_platform)
         m_platform->setTimeouts(resolveMs, connectMs, sendMs, receiveMs);
+}
+
+void HttpRequest::setTotalTimeout(int totalMs)
+{
+    if (m_platform)
+        m_platform->setTotalTimeout(totalMs);
+}
+
+void HttpRequest::setMaxReplyBytes(qint64 bytes)
+{
+    if (m_platform)
+        m_platform->setMaxReplyBytes(bytes);
 }
 
 void HttpRequest::setProxy(const QString& server, const QString& user, const QString& password)

@@ -79,6 +79,10 @@ class HttpRequest {
     QString location(bool makeAbsolute) const;
 
     void setTimeouts(int resolveMs = 10000, int connectMs = 15000, int sendMs = 120000, int receiveMs = 300000);
+    // The limit of the whole exchange (see PlatformRequest): by default the sum of the four above.
+    void setTotalTimeout(int totalMs = PlatformRequest::TotalFromPhases);
+    // The largest reply kept (1 MiB by default); a larger one reads as no reply at all.
+    void setMaxReplyBytes(qint64 bytes = PlatformRequest::DefaultMaxReplyBytes);
     void setProxy(const QString& server, const QString& user = {}, const QString& password = {});
     void setCredentials(const QString& user, const QString& password, int target);
     void setClientCertificate(const QString& certificate);

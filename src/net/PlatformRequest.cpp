@@ -1,5 +1,7 @@
 #include "PlatformRequest.h"
 
+#include "TransferWatch.h"
+
 #include <QUrl>
 
 #include <chrono>
@@ -11,13 +13,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A reply larger than this is refused rather than held in memory: the service's replies are short
-// texts, and the update package is far smaller.
-constexpr qsizetype MaxBodyBytes = 256 * 1024 * 1024;
 // How often the transfer loop looks at its phase limits and at abort requests.
 constexpr int PollIntervalMs = 20;
-// Redirects the engine follows by itself when option 6 is on.
-constexpr long PlatformMaxRedirects = 10;
 
 void globalInit()
 {
@@ -69,7 +66,11 @@ struct TransferContext {
     PlatformRequest::Reply* reply = nullptr;
     std::atomic<bool>* abort = nullptr;
     const std::atomic<bool>* stop = nullptr;
-    Clock::time_point lastActivity;
+    TransferWatch* watch = nullptr;
+    qint64 maxBytes = 0;
+    const PlatformRequest::BodySink* sink = nullptr; // null: the body is kept in the reply
+    qint64 sunk = 0;
+    bool sizeReported = false;
     curl_off_t lastDown = -1;
     curl_off_t lastUp = -1;
     bool uploadDone = true;
@@ -80,12 +81,19 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
 {
     auto* ctx = static_cast<TransferContext*>(user);
     const size_t n = size * count;
-    if (ctx->reply->body.size() + static_cast<qsizetype>(n) > MaxBodyBytes) {
+    const qint64 held = ctx->sink ? ctx->sunk : ctx->reply->body.size();
+    if (held + static_cast<qint64>(n) > ctx->maxBytes) {
         ctx->tooLarge = true;
         return 0; // makes libcurl fail the transfer with a write error
     }
+    ctx->watch->noteReply(Clock::now());
+    if (ctx->sink) {
+        if (!ctx->sink->write(data, static_cast<qsizetype>(n)))
+            return 0;
+        ctx->sunk += static_cast<qint64>(n);
+        return n;
+    }
     ctx->reply->body.append(data, static_cast<qsizetype>(n));
-    ctx->lastActivity = Clock::now();
     return n;
 }
 
@@ -93,7 +101,12 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* ctx = static_cast<TransferContext*>(user);
     const size_t n = size * count;
-    ctx->lastActivity = Clock::now();
+    ctx->watch->noteReply(Clock::now());
+    // Headers are held in memory as the body is: an endless header block fails like a huge body.
+    if (ctx->reply->headers.size() + static_cast<qint64>(n) > ctx->maxBytes) {
+        ctx->tooLarge = true;
+        return 0;
+    }
     QByteArray line(data, static_cast<qsizetype>(n));
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
@@ -113,14 +126,17 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
 
 int onProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow)
 {
-    (void)dltotal;
     auto* ctx = static_cast<TransferContext*>(user);
     if (dlnow != ctx->lastDown || ulnow != ctx->lastUp) {
         ctx->lastDown = dlnow;
         ctx->lastUp = ulnow;
-        ctx->lastActivity = Clock::now();
+        ctx->watch->noteTraffic(Clock::now());
     }
     ctx->uploadDone = ultotal <= 0 || ulnow >= ultotal;
+    if (ctx->sink && ctx->sink->sizeKnown && dltotal > 0 && !ctx->sizeReported) {
+        ctx->sizeReported = true;
+        ctx->sink->sizeKnown(static_cast<qint64>(dltotal));
+    }
     return (ctx->abort->load() || (ctx->stop && ctx->stop->load())) ? 1 : 0;
 }
 
@@ -191,6 +207,16 @@ void PlatformRequest::setTimeouts(int resolveMs, int connectMs, int sendMs, int 
     m_connectMs = std::max(0, connectMs);
     m_sendMs = std::max(0, sendMs);
     m_receiveMs = std::max(0, receiveMs);
+}
+
+void PlatformRequest::setTotalTimeout(int totalMs)
+{
+    m_totalMs = std::max(TotalFromPhases, totalMs);
+}
+
+void PlatformRequest::setMaxReplyBytes(qint64 bytes)
+{
+    m_maxReplyBytes = bytes < 0 ? DefaultMaxReplyBytes : bytes;
 }
 
 void PlatformRequest::timeouts(int& resolveMs, int& connectMs, int& sendMs, int& receiveMs) const
@@ -280,10 +306,18 @@ void PlatformRequest::abort()
 void PlatformRequest::runTransfer()
 {
     auto reply = std::make_unique<Reply>();
+    TransferLimits limits{m_resolveMs, m_connectMs, m_sendMs, m_receiveMs, m_totalMs};
+    if (m_totalMs == TotalFromPhases)
+        limits.totalMs = limits.phaseSum();
+    TransferWatch watch(limits, Clock::now());
     TransferContext ctx;
     ctx.reply = reply.get();
     ctx.abort = &m_abort;
     ctx.stop = m_stopFlag;
+    ctx.watch = &watch;
+    ctx.maxBytes = m_maxReplyBytes;
+    if (m_sink.write)
+        ctx.sink = &m_sink;
 
     CURL* easy = curl_easy_init();
     CURLM* multi = curl_multi_init();
@@ -332,6 +366,11 @@ void PlatformRequest::runTransfer()
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &ctx);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    // A reply that announces more than the cap fails before its body comes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxReplyBytes));
+    // The threaded resolver would otherwise make the clean-up wait for a name lookup that is still
+    // running, so a request cut during resolution (a limit, a stop) would outlast its limit.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
 
     // Method and body.
     const QByteArray method = m_method.toLatin1();
@@ -368,7 +407,9 @@ void PlatformRequest::runTransfer()
     // Redirects and certificates.
     const bool follow = option(OptionEnableRedirects).toBool();
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, PlatformMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(m_maxRedirects));
+    if (ctx.sink)
+        curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
     const int sslFlags = option(OptionSslErrorIgnoreFlags).toInt();
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, sslVerifyPeer(sslFlags));
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, sslVerifyHost(sslFlags));
@@ -407,16 +448,6 @@ void PlatformRequest::runTransfer()
 
     curl_multi_add_handle(multi, easy);
 
-    const Clock::time_point start = Clock::now();
-    Clock::time_point resolvedAt{};
-    Clock::time_point connectedAt{};
-    bool resolved = false;
-    bool connected = false;
-    ctx.lastActivity = start;
-    auto msSince = [](Clock::time_point t) {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
-    };
-
     int running = 1;
     int code = CURLE_OK;
     QString timeoutError;
@@ -433,39 +464,15 @@ void PlatformRequest::runTransfer()
             timeoutError = QStringLiteral("the request was aborted");
             break;
         }
-        if (!resolved) {
-            curl_off_t t = 0;
-            curl_easy_getinfo(easy, CURLINFO_NAMELOOKUP_TIME_T, &t);
-            if (t > 0) {
-                resolved = true;
-                resolvedAt = Clock::now();
-            } else if (m_resolveMs > 0 && msSince(start) > m_resolveMs) {
-                code = CURLE_OPERATION_TIMEDOUT;
-                timeoutError = QStringLiteral("name resolution timed out");
-                break;
-            }
-        }
-        if (resolved && !connected) {
-            curl_off_t t = 0;
-            curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &t);
-            if (t > 0) {
-                connected = true;
-                connectedAt = Clock::now();
-                ctx.lastActivity = std::max(ctx.lastActivity, connectedAt);
-            } else if (m_connectMs > 0 && msSince(resolvedAt) > m_connectMs) {
-                code = CURLE_OPERATION_TIMEDOUT;
-                timeoutError = QStringLiteral("connection timed out");
-                break;
-            }
-        }
-        if (connected) {
-            const int limit = ctx.uploadDone ? m_receiveMs : m_sendMs;
-            if (limit > 0 && msSince(ctx.lastActivity) > limit) {
-                code = CURLE_OPERATION_TIMEDOUT;
-                timeoutError =
-                    ctx.uploadDone ? QStringLiteral("receiving timed out") : QStringLiteral("sending timed out");
-                break;
-            }
+        curl_off_t resolveUs = 0;
+        curl_off_t connectUs = 0;
+        curl_easy_getinfo(easy, CURLINFO_NAMELOOKUP_TIME_T, &resolveUs);
+        curl_easy_getinfo(easy, CURLINFO_CONNECT_TIME_T, &connectUs);
+        const TransferWatch::Verdict verdict = watch.check(resolveUs, connectUs, ctx.uploadDone, Clock::now());
+        if (verdict != TransferWatch::Verdict::Running) {
+            code = CURLE_OPERATION_TIMEDOUT;
+            timeoutError = TransferWatch::describe(verdict);
+            break;
         }
         curl_multi_poll(multi, nullptr, 0, PollIntervalMs, nullptr);
     }
@@ -479,7 +486,7 @@ void PlatformRequest::runTransfer()
     }
     QString error = timeoutError;
     if (code != CURLE_OK && error.isEmpty()) {
-        if (ctx.tooLarge)
+        if (ctx.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
             error = QStringLiteral("the reply is too large");
         else if (errorBuffer[0] != '\0')
             error = QString::fromUtf8(errorBuffer);

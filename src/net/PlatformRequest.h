@@ -3,7 +3,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +33,9 @@ class PlatformRequest {
     static constexpr int ProxyNamed = 2;
     static constexpr int CredentialsForServer = 0;
     static constexpr int CredentialsForProxy = 1;
+    // The service answers with short texts: anything near this size is not one of its replies.
+    static constexpr qint64 DefaultMaxReplyBytes = 1024 * 1024;
+    static constexpr int TotalFromPhases = -1;
 
     PlatformRequest();
     ~PlatformRequest();
@@ -45,6 +50,29 @@ class PlatformRequest {
     void setRequestHeader(const QString& name, const QString& value);
     // Milliseconds; 0 means no limit. Sending and receiving are inactivity limits.
     void setTimeouts(int resolveMs, int connectMs, int sendMs, int receiveMs);
+    // The limit of the whole exchange in milliseconds, however busy it is: TotalFromPhases (the
+    // default) makes it the sum of the four phase limits, 0 means none.
+    void setTotalTimeout(int totalMs);
+    int totalTimeout() const { return m_totalMs; }
+    // The largest reply body kept; a larger one fails the transfer (its reply reads as none at
+    // all, never as a cut text). A negative value brings back the default.
+    void setMaxReplyBytes(qint64 bytes);
+    qint64 maxReplyBytes() const { return m_maxReplyBytes; }
+    // How many redirects the engine follows by itself when option 6 is on.
+    void setMaxRedirects(int hops) { m_maxRedirects = std::max(0, hops); }
+
+    // Where a streamed body goes, piece by piece, on the thread the transfer runs on.
+    struct BodySink {
+        // Takes one piece; false ends the transfer as a failed one.
+        std::function<bool(const char* data, qsizetype size)> write;
+        // The size the server announced, once it is known (not called when none is announced).
+        std::function<void(qint64 totalBytes)> sizeKnown;
+    };
+    // Streams the body into `sink` instead of keeping it (responseBody() stays empty); the reply
+    // cap counts the bytes handed over. Only a successful reply reaches the sink: an error status
+    // (400 and above) fails the transfer, so an error page is never taken for the body. Stays
+    // until replaced; an empty sink keeps the body again.
+    void setBodySink(BodySink sink) { m_sink = std::move(sink); }
     void setProxy(int setting, const QString& server, const QString& bypass = {});
     void setCredentials(const QString& user, const QString& password, int target);
     void setClientCertificate(const QString& certificateFile);
@@ -92,6 +120,10 @@ class PlatformRequest {
     int m_connectMs = 60000;
     int m_sendMs = 30000;
     int m_receiveMs = 30000;
+    int m_totalMs = TotalFromPhases;
+    qint64 m_maxReplyBytes = DefaultMaxReplyBytes;
+    int m_maxRedirects = 10;
+    BodySink m_sink;
     int m_proxySetting = ProxyDirect;
     QString m_proxyServer;
     QString m_proxyBypass;

@@ -73,6 +73,10 @@ QByteArray WebFetch(const WebFetchRequest& request)
         const int ms = request.timeout <= 0 ? DefaultTimeoutMs : request.timeout * 1000;
         engine->setTimeouts(ms, ms, ms, ms);
     }
+    if (request.totalTimeoutMs)
+        engine->setTotalTimeout(*request.totalTimeoutMs);
+    if (request.maxReplyBytes)
+        engine->setMaxReplyBytes(*request.maxReplyBytes);
     if (!request.proxy.isEmpty())
         engine->setProxy(PlatformRequest::ProxyNamed, request.proxy);
     engine->setStopFlag(request.stopFlag);

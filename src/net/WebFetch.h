@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace lanque {
 
@@ -24,6 +25,10 @@ struct WebFetchRequest {
     QByteArray bodyBytes; // sent instead of `body` when not empty
     QString proxy;
     int timeout = 0; // seconds; -1 leaves the engine's own; 0 or less 15 s
+    // The whole exchange's limit and the reply cap; when not given, the engine's own (by default
+    // the sum of the four time-outs, and 1 MiB).
+    std::optional<int> totalTimeoutMs;
+    std::optional<qint64> maxReplyBytes;
     QString proxyUser;
     QString proxyPassword;
     int proxyAuthTarget = 1;                        // 1 also adds a Basic Proxy-Authorization header

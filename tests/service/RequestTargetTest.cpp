@@ -7,9 +7,9 @@ using namespace lanque::service;
 
 namespace {
 
-RequestKeys keys(std::initializer_list<std::pair<const char*, const char*>> list)
+ServiceKeys keys(std::initializer_list<std::pair<const char*, const char*>> list)
 {
-    RequestKeys out;
+    ServiceKeys out;
     for (const auto& [k, v] : list)
         out.append({QString::fromUtf8(k), QString::fromUtf8(v)});
     return out;
@@ -22,7 +22,7 @@ TEST(RequestTarget, PathStyleSplitsEndpointAndDecodesEachValue)
     struct Case {
         const char* target;
         const char* endpoint;
-        RequestKeys keys;
+        ServiceKeys keys;
     } cases[] = {
         {"/yh_qm/username=demo&password=x&order=123", "/yh_qm/",
          keys({{"username", "demo"}, {"password", "x"}, {"order", "123"}})},
@@ -45,6 +45,33 @@ TEST(RequestTarget, PathStyleSplitsEndpointAndDecodesEachValue)
         EXPECT_EQ(parsed.endpoint, c.endpoint) << c.target;
         EXPECT_EQ(parsed.keys, c.keys) << c.target;
     }
+}
+
+TEST(TargetDecoder, OnlyWholeEscapesAreDecoded)
+{
+    struct Case {
+        const char* text;
+        QByteArray bytes;
+    } cases[] = {
+        {"%41%62", "Ab"},   {"%e4%BA%91", "\xe4\xba\x91"},
+        {"%2B+%20", "++ "}, {"%%41", "%A"},
+        {"%4", "%4"},       {"%4g", "%4g"},
+        {"a%", "a%"},       {"%00x", QByteArray("\0x", 2)},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(targetDecoder::unescape(c.text), c.bytes) << c.text;
+}
+
+TEST(TargetDecoder, TheFirstKeyOfANameGivesItsValue)
+{
+    const ServiceKeys given = targetDecoder::splitKeys("a=1&b&a=2&=3&c=");
+    EXPECT_EQ(given, keys({{"a", "1"}, {"b", ""}, {"a", "2"}, {"", "3"}, {"c", ""}}));
+    EXPECT_EQ(targetDecoder::firstValue(given, QStringLiteral("a")), QStringLiteral("1"));
+    EXPECT_EQ(targetDecoder::firstValue(given, QStringLiteral("z")), QString());
+    EXPECT_TRUE(targetDecoder::holdsKey(given, QStringLiteral("b")));
+    EXPECT_TRUE(targetDecoder::holdsKey(given, QStringLiteral("c")));
+    EXPECT_FALSE(targetDecoder::holdsKey(given, QStringLiteral("A")));
 }
 
 TEST(RequestTarget, QueryStyleForTheWebSite)

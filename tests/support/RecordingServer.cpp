@@ -116,7 +116,11 @@ SilentServer::SilentServer(std::string partial) : m_partial(std::move(partial))
             const int client = ::accept(m_listen, nullptr, nullptr);
             if (client < 0)
                 continue;
-            m_clients.push_back(client);
+            {
+                std::lock_guard lock(m_mutex);
+                m_clients.push_back(client);
+            }
+            m_clientCame.notify_all();
             if (!m_partial.empty()) {
                 // Read the request first, so that the client is waiting for the reply.
                 char buffer[4096];
@@ -138,6 +142,12 @@ std::string SilentServer::received() const
     return m_received;
 }
 
+bool SilentServer::waitForClient(std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_clientCame.wait_for(lock, limit, [this] { return !m_clients.empty(); });
+}
+
 SilentServer::~SilentServer()
 {
     m_stop = true;
@@ -145,6 +155,74 @@ SilentServer::~SilentServer()
         m_thread.join();
     for (const int c : m_clients)
         ::close(c);
+    ::close(m_listen);
+}
+
+namespace {
+
+// A loopback listener on a free port.
+int listenOnLoopback(int& port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd, 8);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
+} // namespace
+
+TrickleServer::TrickleServer(std::string head, std::string body, std::chrono::milliseconds interval)
+    : m_head(std::move(head)), m_body(std::move(body)), m_interval(interval)
+{
+    m_listen = listenOnLoopback(m_port);
+    m_thread = std::thread([this] {
+        while (!m_stop) {
+            pollfd p{m_listen, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            const int client = ::accept(m_listen, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            serve(client);
+            ::close(client);
+        }
+    });
+}
+
+void TrickleServer::serve(int client)
+{
+    char buffer[4096];
+    pollfd c{client, POLLIN, 0};
+    if (::poll(&c, 1, 1000) <= 0 || ::recv(client, buffer, sizeof buffer, 0) <= 0)
+        return;
+    if (::send(client, m_head.data(), m_head.size(), MSG_NOSIGNAL) < 0)
+        return;
+    for (const char byte : m_body) {
+        // The pause doubles as the stop check, so the destructor never waits a whole interval.
+        const auto due = std::chrono::steady_clock::now() + m_interval;
+        while (!m_stop && std::chrono::steady_clock::now() < due) {
+            pollfd gone{client, POLLIN, 0};
+            // A readable socket here means the client hung up (it sends nothing more).
+            if (::poll(&gone, 1, 10) > 0)
+                return;
+        }
+        if (m_stop || ::send(client, &byte, 1, MSG_NOSIGNAL) < 0)
+            return;
+    }
+}
+
+TrickleServer::~TrickleServer()
+{
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
     ::close(m_listen);
 }
 

@@ -4,6 +4,8 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -55,6 +57,8 @@ class SilentServer {
     SilentServer& operator=(const SilentServer&) = delete;
     int port() const { return m_port; }
     std::string received() const;
+    // Waits until a client has connected; false when none did in time.
+    bool waitForClient(std::chrono::milliseconds limit) const;
 
   private:
     int m_listen = -1;
@@ -64,6 +68,31 @@ class SilentServer {
     std::vector<int> m_clients;
     mutable std::mutex m_mutex;
     std::string m_received;
+    mutable std::condition_variable m_clientCame;
+    std::atomic<bool> m_stop{false};
+};
+
+// A server that answers each request with `head` at once and then the bytes of `body` one at a
+// time, `interval` apart: a reply that is never idle for long yet takes as long as the server likes.
+// Once the body is out the connection closes.
+class TrickleServer {
+  public:
+    TrickleServer(std::string head, std::string body, std::chrono::milliseconds interval);
+    ~TrickleServer();
+    TrickleServer(const TrickleServer&) = delete;
+    TrickleServer& operator=(const TrickleServer&) = delete;
+    int port() const { return m_port; }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+
+  private:
+    void serve(int client);
+
+    int m_listen = -1;
+    int m_port = 0;
+    std::string m_head;
+    std::string m_body;
+    std::chrono::milliseconds m_interval;
+    std::thread m_thread;
     std::atomic<bool> m_stop{false};
 };
 

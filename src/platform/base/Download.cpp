@@ -1,97 +1,54 @@
 #include "platform/base/Download.h"
 
+#include "net/PlatformRequest.h"
 #include "platform/base/WindowThread.h"
 
 #include <QFile>
 
-#include <curl/curl.h>
-
 #include <filesystem>
-#include <mutex>
 
 namespace lanque::platform {
 namespace {
 
-constexpr long MaxRedirects = 5;
+constexpr int MaxRedirects = 5;
+constexpr int ConnectTimeoutMs = static_cast<int>(Download::ConnectTimeoutSeconds * 1000);
+constexpr int StallTimeoutMs = static_cast<int>(Download::StallTimeoutSeconds * 1000);
+constexpr int TotalTimeoutMs = static_cast<int>(Download::TotalTimeoutSeconds * 1000);
 
-void globalInit()
+// Streams `url` into `file` through the client's transport; "" once the whole body is there.
+// `received` counts the bytes written; `onTotal` hears the announced size, on this thread.
+QString runTransfer(const QString& url, QFile& file, qint64 maxBytes, const std::atomic<bool>* stop,
+                    std::atomic<qint64>& received, std::function<void(qint64)> onTotal)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct Transfer {
-    QFile* file = nullptr;
-    qint64 maxBytes = 0;
+    PlatformRequest request;
+    // The connect limit bounds the name lookup and the connection; the stall limit, waiting for
+    // the next byte either way.
+    request.setTimeouts(ConnectTimeoutMs, ConnectTimeoutMs, StallTimeoutMs, StallTimeoutMs);
+    request.setTotalTimeout(TotalTimeoutMs);
+    request.setMaxReplyBytes(maxBytes);
+    request.setMaxRedirects(MaxRedirects);
+    request.setStopFlag(stop);
     bool writeFailed = false;
-    const std::atomic<bool>* stop = nullptr;
-    std::function<void(qint64)> onTotal;
-    bool totalReported = false;
-    std::atomic<qint64>* received = nullptr;
-};
-
-size_t writeBody(char* data, size_t size, size_t count, void* user)
-{
-    auto* t = static_cast<Transfer*>(user);
-    const size_t bytes = size * count;
-    if (t->stop && t->stop->load())
-        return 0;
-    if (t->received->load() + static_cast<qint64>(bytes) > t->maxBytes ||
-        t->file->write(data, static_cast<qint64>(bytes)) != static_cast<qint64>(bytes)) {
-        t->writeFailed = true;
-        return 0; // ends the transfer with CURLE_WRITE_ERROR
-    }
-    t->received->fetch_add(static_cast<qint64>(bytes));
-    return bytes;
-}
-
-int progress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t)
-{
-    auto* t = static_cast<Transfer*>(user);
-    if (t->stop && t->stop->load())
-        return 1; // aborts the transfer
-    if (total > 0 && !t->totalReported) {
-        t->totalReported = true;
-        t->onTotal(static_cast<qint64>(total));
-    }
-    return 0;
-}
-
-QString runTransfer(const QString& url, QFile& file, Transfer& transfer)
-{
-    globalInit();
-    CURL* easy = curl_easy_init();
-    if (!easy)
-        return QStringLiteral("the transfer could not be set up");
-    char errorText[CURL_ERROR_SIZE] = {};
-    const QByteArray wireUrl = url.toUtf8();
-    curl_easy_setopt(easy, CURLOPT_URL, wireUrl.constData());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L); // an error page is not the file
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, Download::ConnectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, Download::StallTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBytes));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &writeBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &progress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    transfer.file = &file;
-    const CURLcode code = curl_easy_perform(easy);
-    curl_easy_cleanup(easy);
-    if (code == CURLE_OK)
+    PlatformRequest::BodySink sink;
+    sink.write = [&](const char* data, qsizetype size) {
+        if (file.write(data, size) != size) {
+            writeFailed = true;
+            return false;
+        }
+        received.fetch_add(size);
+        return true;
+    };
+    sink.sizeKnown = std::move(onTotal);
+    request.setBodySink(std::move(sink));
+    request.open(QStringLiteral("GET"), url, false);
+    request.send();
+    if (request.lastErrorCode() == 0)
         return {};
-    if (transfer.stop && transfer.stop->load())
+    if (stop && stop->load())
         return QStringLiteral("stopped");
-    if (transfer.writeFailed)
-        return QStringLiteral("the file could not be written, or the body is too large");
-    return QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+    if (writeFailed)
+        return QStringLiteral("the file could not be written");
+    return request.lastError();
 }
 
 } // namespace
@@ -129,11 +86,7 @@ void Download::start(const QString& url, const QString& file, QObject* receiver,
     const std::atomic<bool>* stopFlag = m_worker.stopFlag();
 
     m_worker.setRoutine([url, file, maxBytes, events = std::move(events), report, progressState, stopFlag] {
-        Transfer transfer;
-        transfer.maxBytes = maxBytes;
-        transfer.stop = stopFlag;
-        transfer.received = &progressState->received;
-        transfer.onTotal = [&](qint64 total) {
+        auto onTotal = [&](qint64 total) {
             progressState->total = total;
             if (events.totalSizeKnown)
                 report([f = events.totalSizeKnown, total] { f(total); });
@@ -146,7 +99,7 @@ void Download::start(const QString& url, const QString& file, QObject* receiver,
             if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate))
                 error = QStringLiteral("the file could not be created");
             else {
-                error = runTransfer(url, part, transfer);
+                error = runTransfer(url, part, maxBytes, stopFlag, progressState->received, onTotal);
                 if (error.isEmpty() && !part.flush())
                     error = QStringLiteral("the file could not be written");
                 part.close();

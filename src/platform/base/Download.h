@@ -25,6 +25,9 @@ class Download {
     static constexpr long ConnectTimeoutSeconds = 15;
     // The transfer is given up when no byte has come for this long.
     static constexpr long StallTimeoutSeconds = 30;
+    // However steadily bytes come, a download ends after this long: a server sending a byte now
+    // and then would otherwise hold it for ever. An hour fits the largest package on a slow line.
+    static constexpr long TotalTimeoutSeconds = 60 * 60;
 
     struct Events {
         std::function<void(qint64 totalBytes)> totalSizeKnown;
