@@ -2,54 +2,64 @@
 
 #include "platform/base/WindowThread.h"
 
-#include <memory>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
 
 namespace lanque::platform {
 
-namespace {
-const char* const HoldersProperty = "lanque_windowLockHolders";
-
-// Remembers the control that had the focus when the first hold was taken; a child of the
-// window, so it goes with it.
-class FocusMemory : public QObject {
-  public:
-    using QObject::QObject;
-    QPointer<QWidget> control;
+// What one lock holds. Shared with the hand-overs that take and end it on the window thread, and
+// only read or written there.
+struct WindowLock::Hold {
+    QPointer<QWidget> window;
 };
 
-const char* const MemoryProperty = "lanque_windowLockFocus";
+namespace {
+const char* const countProperty = "lanque_windowLockCount";
 
-FocusMemory* memoryOf(QWidget* window)
+// The holders of one window and the control that had the focus before the first of them; a child
+// of the window, so it goes with it.
+class HolderCount : public QObject {
+  public:
+    using QObject::QObject;
+    int holders = 0;
+    QPointer<QWidget> focus;
+};
+
+HolderCount* countOf(QWidget* window)
 {
-    if (auto* existing = dynamic_cast<FocusMemory*>(window->property(MemoryProperty).value<QObject*>()))
+    auto* count = window->property(countProperty).value<QObject*>();
+    if (auto* existing = dynamic_cast<HolderCount*>(count))
         return existing;
-    auto* created = new FocusMemory(window);
-    window->setProperty(MemoryProperty, QVariant::fromValue<QObject*>(created));
+    auto* created = new HolderCount(window);
+    window->setProperty(countProperty, QVariant::fromValue<QObject*>(created));
     return created;
 }
 
-void hold(QWidget* window)
+void take(QWidget* widget, WindowLock::Hold& hold)
 {
-    const int holders = window->property(HoldersProperty).toInt();
-    if (holders == 0) {
-        memoryOf(window)->control = window->focusWidget();
+    QWidget* window = widget->window();
+    HolderCount* count = countOf(window);
+    if (count->holders++ == 0) {
+        count->focus = window->focusWidget();
         window->setEnabled(false);
     }
-    window->setProperty(HoldersProperty, holders + 1);
+    hold.window = window;
 }
 
-void unhold(QWidget* window)
+void end(WindowLock::Hold& hold)
 {
-    const int holders = window->property(HoldersProperty).toInt();
-    if (holders <= 0)
-        return;
-    window->setProperty(HoldersProperty, holders - 1);
-    if (holders > 1)
+    QWidget* window = hold.window;
+    hold.window = nullptr;
+    if (!window)
+        return; // never taken, or the window has gone
+    HolderCount* count = countOf(window);
+    if (count->holders == 0 || --count->holders > 0)
         return;
     window->setEnabled(true);
-    FocusMemory* memory = memoryOf(window);
-    if (QWidget* control = memory->control) {
-        memory->control = nullptr;
+    if (QWidget* control = count->focus) {
+        count->focus = nullptr;
         if (control->isEnabled() && control->isVisible())
             control->setFocus();
     }
@@ -58,27 +68,37 @@ void unhold(QWidget* window)
 
 WindowLock::WindowLock(QWidget* widget)
 {
-    auto held = std::make_shared<QPointer<QWidget>>();
-    runBlockingOnWindowThread(widget, [widget, held] {
-        *held = widget->window();
-        hold(*held);
-    });
-    m_window = *held;
+    if (!widget)
+        return;
+    auto hold = std::make_shared<Hold>();
+    m_hold = hold;
+    // The hold is kept even when the hand-over gave up: a take that had already started still
+    // counts, and the queued end must undo it.
+    runBlockingOnWindowThread(widget, [widget, hold] { take(widget, *hold); });
+}
+
+WindowLock& WindowLock::operator=(WindowLock&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_hold = std::move(other.m_hold);
+    }
+    return *this;
 }
 
 void WindowLock::release()
 {
-    QPointer<QWidget> window = m_window;
-    m_window = nullptr;
-    if (!window)
+    std::shared_ptr<Hold> hold = std::move(m_hold);
+    m_hold = nullptr;
+    if (!hold)
         return;
-    if (isWindowThread())
-        unhold(window);
-    else
-        postToWindowThread(window, [window] {
-            if (window)
-                unhold(window);
-        });
+    if (isWindowThread()) {
+        end(*hold);
+        return;
+    }
+    // Queued, so the window becomes usable after the worker's earlier writes have been applied.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        postToWindowThread(app, [hold] { end(*hold); });
 }
 
 } // namespace lanque::platform

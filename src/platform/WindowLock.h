@@ -1,26 +1,36 @@
 #pragma once
-#include <QPointer>
-#include <QWidget>
+#include <memory>
+
+class QWidget;
 
 namespace lanque::platform {
 
-// A hold on the window of a widget: the window is disabled while at least one hold exists and
-// usable again when the last one ends, with the focus back on the control that had it when the
-// first hold was taken. Taken on the window thread, or on a worker through the window thread;
-// a hold whose window has gone does nothing.
+// Keeps the window of a widget disabled while a handler or a worker waits (for the service, or
+// for a pause). Holds are counted per window: the window is usable again only when its last hold
+// ends, so a loader that ends cannot re-enable a window in which another handler still waits.
+// Disabling takes the keyboard focus from the window's controls; the first hold remembers the
+// control that had it and the last one gives it back, so the user goes on where he was.
+//
+// On the window thread a hold is taken and ended at once. On a worker it is taken through a
+// blocking hand-over (nothing is held when the worker is stopping or the widget is gone) and ended
+// with a queued one, after the worker's earlier writes. A hold whose window has gone does nothing.
 class WindowLock {
   public:
+    WindowLock() = default; // holds nothing
     explicit WindowLock(QWidget* widget);
     ~WindowLock() { release(); }
-    WindowLock(WindowLock&& other) noexcept : m_window(other.m_window) { other.m_window = nullptr; }
-    WindowLock& operator=(WindowLock&&) = delete;
+    WindowLock(WindowLock&& other) noexcept = default;
+    WindowLock& operator=(WindowLock&& other) noexcept;
     WindowLock(const WindowLock&) = delete;
     WindowLock& operator=(const WindowLock&) = delete;
 
+    // Ends the hold before the end of the scope; later calls do nothing.
     void release();
 
+    struct Hold;
+
   private:
-    QPointer<QWidget> m_window;
+    std::shared_ptr<Hold> m_hold;
 };
 
 } // namespace lanque::platform

@@ -83,9 +83,9 @@ void Download::start(const QString& url, const QString& file, QObject* receiver,
         });
     };
     const std::shared_ptr<Progress> progressState = m_progress;
-    const std::atomic<bool>* stopFlag = m_worker.stopFlag();
 
-    m_worker.setRoutine([url, file, maxBytes, events = std::move(events), report, progressState, stopFlag] {
+    m_worker.setRoutine([url, file, maxBytes, events = std::move(events), report, progressState] {
+        const std::atomic<bool>* stopFlag = currentStopFlag();
         auto onTotal = [&](qint64 total) {
             progressState->total = total;
             if (events.totalSizeKnown)

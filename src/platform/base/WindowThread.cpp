@@ -21,8 +21,10 @@ thread_local const std::atomic<bool>* t_stopFlag = nullptr;
 constexpr auto StopPollInterval = std::chrono::milliseconds(20);
 
 struct HandOver {
+    enum class State { Queued, Running, Abandoned };
     std::mutex mutex;
     std::condition_variable done;
+    State state = State::Queued;
     bool finished = false;
     bool ran = false;
 };
@@ -83,6 +85,14 @@ bool runBlockingOnWindowThread(QObject* context, std::function<void()> work)
     const bool posted = QMetaObject::invokeMethod(
         context,
         [work = std::move(work), release, handOver]() {
+            {
+                std::lock_guard lock(handOver->mutex);
+                // The worker gave up waiting: what it asked for is no longer wanted (a message box
+                // after the user closed the program, a read for a routine that has ended).
+                if (handOver->state == HandOver::State::Abandoned)
+                    return;
+                handOver->state = HandOver::State::Running;
+            }
             work();
             std::lock_guard lock(handOver->mutex);
             handOver->ran = true;
@@ -93,8 +103,13 @@ bool runBlockingOnWindowThread(QObject* context, std::function<void()> work)
         return false;
     std::unique_lock lock(handOver->mutex);
     while (!handOver->finished) {
-        if (currentStopRequested())
-            return false; // the call may still run later; it touches only shared state
+        if (currentStopRequested()) {
+            // A call not yet started never runs now. One already running cannot be called back; the
+            // worker leaves it to finish (waiting would deadlock if the window thread is waiting for
+            // this worker's end from inside it), so hand-overs capture by value only.
+            handOver->state = HandOver::State::Abandoned;
+            return false;
+        }
         handOver->done.wait_for(lock, StopPollInterval);
     }
     return handOver->ran;
@@ -111,9 +126,11 @@ bool waitPumping(int ms)
 {
     const int real = timing::scaled(ms);
     if (isWindowThread()) {
+        // The window keeps painting and its timers keep ticking, but clicks and keys wait until the
+        // pause has ended: otherwise a second handler could start inside the one that is pausing.
         QEventLoop loop;
         QTimer::singleShot(real, &loop, &QEventLoop::quit);
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
         return true;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(real);

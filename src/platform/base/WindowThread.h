@@ -22,7 +22,8 @@ bool currentStopRequested();
 
 // Runs `work` on the window thread in the context of `context` and waits for it. On the window
 // thread it runs at once. Returns false when it did not run: the context is gone, or the calling
-// worker was asked to stop while it waited.
+// worker was asked to stop while it waited. A call its worker gave up on before it started never
+// runs afterwards; one that had already started finishes on its own, so `work` captures by value.
 bool runBlockingOnWindowThread(QObject* context, std::function<void()> work);
 
 template <class T, class F> T onWindowThread(QObject* context, F work, T fallback = T{})
@@ -37,8 +38,9 @@ template <class T, class F> T onWindowThread(QObject* context, F work, T fallbac
 void postToWindowThread(QObject* context, std::function<void()> work);
 
 // The client's pause: `ms` milliseconds (sped up through the timing seam in tests). On the window
-// thread a nested event loop keeps every window live meanwhile; on a worker it is a sleep that the
-// worker's stop request ends early. Always returns true.
+// thread a nested event loop keeps every window painting and its timers ticking meanwhile, but
+// delivers no user input (clicks and keys wait until the pause ends); on a worker it is a sleep
+// that the worker's stop request ends early. Always returns true.
 bool waitPumping(int ms);
 
 // Runs `work` (a blocking transfer) on a helper thread. On the window thread, the windows keep

@@ -1,0 +1,118 @@
+#include "platform/base/Worker.h"
+#include "platform/base/WindowThread.h"
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using lanque::platform::postToWindowThread;
+using lanque::platform::Worker;
+
+namespace {
+
+// Waits for `flag` without processing any event, so that what the worker queued stays queued.
+bool waitWithoutEvents(const std::atomic<bool>& flag)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!flag.load()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST(WorkerTest, StopCalledAgainWhileItsStopWaitsJoinsOnce)
+{
+    QObject context;
+    Worker worker;
+    std::atomic<bool> queued{false};
+    std::atomic<bool> innerStopStarted{false};
+    std::atomic<int> routineEnds{0};
+    worker.setRoutine([&] {
+        // Delivered by the events the first stop processes while it waits; it stops again.
+        postToWindowThread(&context, [&] {
+            innerStopStarted = true;
+            worker.stopAndWait();
+        });
+        queued = true;
+        waitWithoutEvents(innerStopStarted);
+        ++routineEnds;
+    });
+    worker.start();
+    ASSERT_TRUE(waitWithoutEvents(queued));
+
+    worker.stopAndWait();
+
+    EXPECT_TRUE(innerStopStarted.load());
+    EXPECT_EQ(routineEnds.load(), 1);
+    EXPECT_FALSE(worker.isRunning());
+    worker.stopAndWait(); // and once more after the end: nothing left to do
+}
+
+TEST(WorkerTest, WorkerDestroyedWhileItsStopWaits)
+{
+    QObject context;
+    auto* worker = new Worker;
+    std::atomic<bool> queued{false};
+    std::atomic<bool> deleted{false};
+    std::atomic<int> routineEnds{0};
+    worker->setRoutine([&context, &queued, &deleted, &routineEnds, worker] {
+        // Its owner goes away while the stop below waits for this routine.
+        postToWindowThread(&context, [&deleted, worker] {
+            delete worker;
+            deleted = true;
+        });
+        queued = true;
+        while (!lanque::platform::currentStopRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++routineEnds;
+    });
+    worker->start();
+    ASSERT_TRUE(waitWithoutEvents(queued));
+
+    worker->stopAndWait();
+
+    EXPECT_TRUE(deleted.load());
+    EXPECT_EQ(routineEnds.load(), 1);
+}
+
+TEST(WorkerTest, StartWhileRunningStopsTheRunFirst)
+{
+    std::atomic<int> running{0};
+    std::atomic<int> most{0};
+    std::atomic<int> ends{0};
+    Worker worker([&] {
+        most = std::max(most.load(), ++running);
+        while (!lanque::platform::currentStopRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        --running;
+        ++ends;
+    });
+    worker.start();
+    worker.start();
+    worker.stopAndWait();
+    EXPECT_EQ(ends.load(), 2);
+    EXPECT_EQ(most.load(), 1);
+}
+
+TEST(WorkerTest, StopAllEndsEveryWorker)
+{
+    auto untilStopped = [] {
+        while (!lanque::platform::currentStopRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    Worker first(untilStopped);
+    Worker second(untilStopped);
+    first.start();
+    second.start();
+    Worker::stopAll();
+    EXPECT_FALSE(first.isRunning());
+    EXPECT_FALSE(second.isRunning());
+}
+
+} // namespace
