@@ -65,11 +65,4 @@ PollStep pollStep(const QString& state, const QString& takenAtText, const QDateT
     return PollStep::Skip;
 }
 
-bool projectIdAtLeast(const QString& projectId, int least)
-{
-    bool ok = false;
-    const qlonglong id = projectId.trimmed().toLongLong(&ok);
-    return ok && id >= least;
-}
-
 } // namespace lanque

@@ -60,8 +60,4 @@ TakenAge takenAge(const QString& takenAtText, const QDateTime& now);
 enum class PollStep { Skip, GiveUp, Poll };
 PollStep pollStep(const QString& state, const QString& takenAtText, const QDateTime& now);
 
-// Whether a project list item's id counts as a chosen project: read as a whole number, at least
-// `least` (the poller uses 1000; the row menu wants more than 1000).
-bool projectIdAtLeast(const QString& projectId, int least);
-
 } // namespace lanque

@@ -76,11 +76,3 @@ TEST(NumberRows, PollStepsAndTheGiveUpLimit)
         EXPECT_EQ(pollStep(c.state, c.takenAt, taken.addSecs(c.secondsLater)), c.step)
             << c.state.toStdString() << " " << c.secondsLater;
 }
-
-TEST(NumberRows, ProjectIds)
-{
-    EXPECT_TRUE(projectIdAtLeast(QStringLiteral("1000"), 1000));
-    EXPECT_FALSE(projectIdAtLeast(QStringLiteral("1000"), 1001));
-    EXPECT_FALSE(projectIdAtLeast(QStringLiteral("abc"), 1000));
-    EXPECT_FALSE(projectIdAtLeast(QString(), 1000));
-}
