@@ -1,6 +1,8 @@
 #include "platform/base/WindowThread.h"
 #include "platform/base/Worker.h"
 
+#include "WaitWithoutEvents.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPushButton>
@@ -30,17 +32,6 @@ using lanque::platform::runBlockingOnWindowThread;
 using lanque::platform::Worker;
 
 namespace {
-
-bool waitWithoutEvents(const std::atomic<bool>& flag)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!flag.load()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // Counts the queued calls delivered to it, so the test knows the hand-over really was queued.
 class CallCounter : public QObject {

@@ -1,4 +1,5 @@
 #include "platform/base/Worker.h"
+#include "WaitWithoutEvents.h"
 #include "platform/base/WindowThread.h"
 
 #include <QObject>
@@ -13,18 +14,6 @@ using lanque::platform::postToWindowThread;
 using lanque::platform::Worker;
 
 namespace {
-
-// Waits for `flag` without processing any event, so that what the worker queued stays queued.
-bool waitWithoutEvents(const std::atomic<bool>& flag)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!flag.load()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 TEST(WorkerTest, StopCalledAgainWhileItsStopWaitsJoinsOnce)
 {
