@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash scripts/ensure-deps.sh
+
 build_dir=${BUILD_DIR:-build}
 offset=${LANQUE_DEMO_PORT_OFFSET:-20000}
 sms_delay=${LANQUE_DEMO_SMS_DELAY:-10}
