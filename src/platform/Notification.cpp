@@ -1,6 +1,6 @@
 #include "platform/Notification.h"
 
-#include "platform/Skin.h"
+#include "platform/Tray.h"
 #include "platform/base/WindowThread.h"
 
 #include <QApplication>
@@ -22,15 +22,11 @@ NotificationHandler& handler()
 
 void showReal(const ShownNotification& n)
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    QSystemTrayIcon* tray = processTrayIcon();
+    if (!tray)
         return;
-    // One tray icon for the process, created on the window thread on first use.
-    static QSystemTrayIcon* tray = [] {
-        auto* icon = new QSystemTrayIcon(appIcon(), qApp);
-        icon->setToolTip(QStringLiteral("岚雀接码"));
-        icon->show();
-        return icon;
-    }();
+    // A message needs the icon shown; the main window shows it for its own life anyway.
+    tray->show();
     tray->showMessage(n.title, n.text, QSystemTrayIcon::Information, MessageShownMs);
 }
 } // namespace

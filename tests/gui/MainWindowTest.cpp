@@ -11,9 +11,13 @@
 #include "service/DemoData.h"
 #include "ui/main/AccountStatusBar.h"
 #include "ui/main/TakePage.h"
+#include "ui/main/TrayPresence.h"
+#include "ui/numbers/NumberRowModel.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -223,6 +227,39 @@ class MainWindowTest : public MainWindowTestBase {
         messages->answerNext(platform::MessageAnswer::Ok);
         QVERIFY(window->close());
         QTRY_VERIFY(window.isNull());
+    }
+
+    void trayCountsTheNumbersWaitingAndQuitsThroughTheConfirmation()
+    {
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        const TrayPresence* tray = window->trayPresence();
+        QCOMPARE(tray->toolTip(), TrayPresence::toolTipText(QStringLiteral("demo2026"), 0));
+        NumberRowModel* numbers = window->takePage()->numbers();
+        numbers->addTaken(QStringLiteral("T1"), QStringLiteral("13800000001"), QStringLiteral("1001"));
+        numbers->addTaken(QStringLiteral("T2"), QStringLiteral("13800000002"), QStringLiteral("1001"));
+        numbers->addTaken(QStringLiteral("T3"), QStringLiteral("13800000003"), QStringLiteral("1001"));
+        numbers->updateAt(1, [](NumberRow& row) { row.state = rowState::Arrived; });
+        numbers->updateAt(2, [](NumberRow& row) { row.state = rowState::Stopped; });
+        QCOMPARE(tray->toolTip(), QStringLiteral("岚雀接码\n用户:demo2026\n等待验证码:1"));
+        numbers->removeAll();
+        QCOMPARE(tray->toolTip(), TrayPresence::toolTipText(QStringLiteral("demo2026"), 0));
+
+        // "退出" asks like the window's close box; Cancel keeps the window.
+        QMenu* menu = findControl<QMenu>(window, QStringLiteral("托盘菜单"));
+        QVERIFY(menu);
+        QStringList items;
+        for (QAction* action : menu->actions())
+            items << action->text();
+        QCOMPARE(items, (QStringList{QStringLiteral("打开主窗口"), QStringLiteral("退出")}));
+        messages->clear();
+        messages->answerNext(platform::MessageAnswer::Cancel);
+        menu->actions().last()->trigger();
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("退出用户端")});
+        QVERIFY(window->isVisible());
+        window->showMinimized();
+        menu->actions().first()->trigger();
+        QTRY_VERIFY(!window->isMinimized());
     }
 
     void superButtons_data()

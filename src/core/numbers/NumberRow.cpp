@@ -2,6 +2,11 @@
 
 namespace lanque {
 
+bool NumberRow::waitsForCode() const
+{
+    return !state.contains(rowState::Arrived) && !state.contains(rowState::StoppedMarker);
+}
+
 QString NumberRow::cell(int column) const
 {
     switch (column) {

@@ -19,6 +19,8 @@ struct NumberRow {
     QString takenAt;   // hidden: the time of taking, as the client's date-time text
     QString projectId; // hidden: the project the number was taken for
 
+    // Whether the number still waits for its code: neither arrived nor given up.
+    bool waitsForCode() const;
     bool holds(const QString& anOrder, const QString& aNumber) const { return order == anOrder && number == aNumber; }
     // The text of a column of numberColumn; "" outside them.
     QString cell(int column) const;

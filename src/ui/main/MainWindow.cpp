@@ -7,6 +7,7 @@
 #include "SmsRecordsPage.h"
 #include "SuperButtonBar.h"
 #include "TakePage.h"
+#include "TrayPresence.h"
 #include "core/Globals.h"
 #include "core/service/AccountSummary.h"
 #include "core/service/ContactLinks.h"
@@ -58,6 +59,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     buildMenus();
     connectSuperButtons();
     m_accountRefresher = std::make_unique<AccountRefresher>(m_status);
+    m_tray = new TrayPresence(this, m_take->numbers());
     showMainChannelNotice();
 }
 

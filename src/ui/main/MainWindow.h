@@ -18,6 +18,7 @@ class SendPage;
 class SmsRecordsPage;
 class SuperButtonBar;
 class TakePage;
+class TrayPresence;
 
 // The main window "岚雀平台用户端", the client's home after sign-in: the super buttons, the pages
 // of the tab control "高级选择夹1", the popup menus, the account summary in the status bar and the
@@ -33,6 +34,7 @@ class MainWindow : public QMainWindow {
     TakePage* takePage() const { return m_take; }
     SendPage* sendPage() const { return m_send; }
     AccountStatusBar* accountStatusBar() const { return m_status; }
+    TrayPresence* trayPresence() const { return m_tray; }
     bool accountRefresherRunning() const;
 
   Q_SIGNALS:
@@ -75,6 +77,7 @@ class MainWindow : public QMainWindow {
     SendPage* m_send = nullptr;
     SmsRecordsPage* m_smsRecords = nullptr;
     AccountStatusBar* m_status = nullptr;
+    TrayPresence* m_tray = nullptr;
     QMenu* m_moneyMenu = nullptr;
     QMenu* m_securityMenu = nullptr;
     QMenu* m_contactMenu = nullptr;

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the build into a staging folder and checks what a desktop finds there: the program,
+# the desktop entry, the icons in every size and the AppStream metainfo, each valid.
+set -euo pipefail
+build_dir=$1
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+cmake --install "$build_dir" --prefix "$stage/usr" >/dev/null
+id=cn.lanque.Client
+test -x "$stage/usr/bin/lanque-client"
+desktop-file-validate "$stage/usr/share/applications/$id.desktop"
+appstreamcli validate --no-net --pedantic "$stage/usr/share/metainfo/$id.metainfo.xml"
+test -s "$stage/usr/share/icons/hicolor/scalable/apps/$id.svg"
+for size in 16 24 32 48 64 128 256; do
+    icon="$stage/usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+    file "$icon" | grep -q "PNG image data, $size x $size"
+done
+# The desktop entry starts what was installed, under the icon that was installed.
+grep -qx 'Exec=lanque-client' "$stage/usr/share/applications/$id.desktop"
+grep -qx "Icon=$id" "$stage/usr/share/applications/$id.desktop"
+echo "install: program, desktop entry, icons and metainfo in place and valid"
