@@ -352,6 +352,8 @@ class TakePageTest : public MainWindowTestBase {
         const QString sms = cell(0, numberColumn::Sms);
         QVERIFY2(sms.startsWith(QStringLiteral("【某平台】5分钟内有效，验证码")), qPrintable(sms));
         QCOMPARE(cell(0, numberColumn::Code), QStringLiteral("5"));
+        // The state column shows the whole state.
+        QVERIFY(list()->columnWidth(numberColumn::State) > list()->fontMetrics().horizontalAdvance(rowState::Arrived));
         QCOMPARE(platform::clipboardText(), number + sms);
         QTRY_COMPARE(notifications.size(), 1);
         QVERIFY(notifications.front().text.contains(number));

@@ -1,5 +1,6 @@
 #include "ui/numbers/NumberListView.h"
 
+#include "core/numbers/NumberRows.h"
 #include "platform/Controls.h"
 #include "ui/numbers/NumberRowModel.h"
 
@@ -15,6 +16,8 @@ constexpr int ProgressLeft = 321;
 constexpr int ProgressTop = 152;
 constexpr int ProgressWidth = 336;
 constexpr int ProgressHeight = 20;
+// Room either side of a cell's text.
+constexpr int StateColumnPadding = 8;
 
 constexpr int ColumnWidths[numberColumn::Count] = {70, 100, 120, 100, 100, 60, 500, 0, 0};
 } // namespace
@@ -85,6 +88,27 @@ void NumberListView::mousePressEvent(QMouseEvent* event)
     if (index.isValid())
         selectRow(index.row());
     Q_EMIT menuRequested(event->globalPosition().toPoint());
+}
+
+void NumberListView::fitStateColumn()
+{
+    // As wide as its longest state, "短信已达到", in the font and scale in use (the style sheet
+    // sets the font once the list is polished, so this runs again then).
+    const int stateWidth = fontMetrics().horizontalAdvance(rowState::Arrived) + 2 * StateColumnPadding;
+    setColumnWidth(numberColumn::State, std::max(ColumnWidths[numberColumn::State], stateWidth));
+}
+
+void NumberListView::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitStateColumn();
+}
+
+void NumberListView::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    fitStateColumn();
 }
 
 void NumberListView::resizeEvent(QResizeEvent* event)

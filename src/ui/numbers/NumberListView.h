@@ -31,8 +31,11 @@ class NumberListView : public QTreeView {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    void fitStateColumn();
     void placeProgressText();
 
     NumberRowModel* m_rows;
