@@ -1,0 +1,81 @@
+// The windows at 150 % (QT_SCALE_FACTOR=1.5, set by the test's registration): every caption,
+// label, check box and button shows its whole text.
+#include "MainWindowTestBase.h"
+
+#include "app/RegistrationWindow.h"
+#include "app/SignInWindow.h"
+#include "ui/main/MainPage.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace lanque;
+using namespace lanque::test;
+
+namespace {
+
+// The controls of `window` on screen whose text is wider than the control.
+QStringList clippedTexts(const QWidget* window)
+{
+    QStringList clipped;
+    const auto check = [&clipped](const QWidget* control, const QString& text) {
+        if (!control->isVisible() || text.isEmpty() || control->width() >= control->sizeHint().width())
+            return;
+        clipped << control->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" ") +
+                       QString::number(control->width()) + QStringLiteral(" < ") +
+                       QString::number(control->sizeHint().width());
+    };
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (!label->wordWrap())
+            check(label, label->text());
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        check(button, button->text());
+    return clipped;
+}
+
+} // namespace
+
+class HiDpiTest : public MainWindowTestBase {
+    Q_OBJECT
+  public:
+    HiDpiTest() : MainWindowTestBase(50) {}
+
+  private Q_SLOTS:
+    void scaledToOneAndAHalf() { QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.5")); }
+
+    void mainWindowPages_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("取号") << int(MainPage::Take);
+        QTest::newRow("发短信") << int(MainPage::Send);
+        QTest::newRow("项目列表") << int(MainPage::Catalogue);
+    }
+
+    void mainWindowPages()
+    {
+        QFETCH(int, page);
+        QVERIFY(openActivatedMainWindow());
+        window->pages()->setCurrentIndex(page);
+        QTest::qWait(50);
+        const QStringList clipped = clippedTexts(window);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
+    }
+
+    void signInAndRegistration()
+    {
+        SignInWindow signIn;
+        signIn.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&signIn));
+        QStringList clipped = clippedTexts(&signIn);
+        RegistrationWindow registration(nullptr, nullptr);
+        registration.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&registration));
+        clipped << clippedTexts(&registration);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(HiDpiTest)
+#include "HiDpiTest.moc"
