@@ -8,6 +8,7 @@
 #include "service/DemoData.h"
 #include "ui/main/PublicDockingPage.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -383,6 +384,20 @@ class DockingPagesTest : public MainWindowTestBase {
         whenPopup(QString(), &shown, 300);
         rightClickRow(publicList(), 0);
         QCOMPARE(shown, QString());
+    }
+
+    void closingWhileThePublicListLoads()
+    {
+        QVERIFY(openWindow());
+        service().delayReply("/yh_zs_gk_lb/", 1000);
+        QTest::mouseClick(findControl<QToolButton>(window, QStringLiteral("超级按钮_公开对接")), Qt::LeftButton);
+        QVERIFY(window->publicDockingPage()->loaderRunning());
+        QTRY_VERIFY(!window->isEnabled());
+        QElapsedTimer closing;
+        closing.start();
+        delete window;
+        QVERIFY(!window);
+        QVERIFY(closing.elapsed() < 5000);
     }
 
     void deadServerLeavesTheWindowUsable()
