@@ -86,6 +86,88 @@ void DemoData::seedCatalogue(ServiceData& data)
     };
 }
 
+void DemoData::seedDockings(ServiceData& data)
+{
+    // Names in both cases, so that the public filter (case counts) and the find (case ignored)
+    // differ in the demo; every fifth a sending project.
+    const QStringList names{QStringLiteral("某网站"),
+                            QStringLiteral("Steam 平台"),
+                            QStringLiteral("steam 社区"),
+                            QStringLiteral("星辰游戏"),
+                            QStringLiteral("山海银行 解绑(发送短信)"),
+                            QStringLiteral("小鹿外卖"),
+                            QStringLiteral("QQ 音乐"),
+                            QStringLiteral("青柠打车"),
+                            QStringLiteral("橙子视频"),
+                            QStringLiteral("云帆会员注销(发送短信)")};
+    for (int i = 1; i <= PublicDockingCount; ++i) {
+        Docking d;
+        d.code = QStringLiteral("GK2026%1").arg(i, 10, 10, QLatin1Char('0'));
+        d.projectName = names[(i - 1) % names.size()];
+        d.price = QStringLiteral("%1.%2").arg(1 + i % 3).arg(i % 10 * 10, 2, 10, QLatin1Char('0'));
+        d.merchant = QStringLiteral("卡商%1").arg((i - 1) % 7 + 1);
+        d.cards = 100 + i * 17;
+        d.created = QStringLiteral("2026年1月%1日").arg((i - 1) % 28 + 1);
+        d.projectId = QString::number(1000 + i);
+        d.remark = QStringLiteral("公开");
+        d.isPublic = true;
+        data.publicDockingOrder.push_back(d.code);
+        data.dockings[d.code] = d;
+    }
+    const auto privateDocking = [&](const QString& code, const QString& name, const char* price) {
+        Docking d;
+        d.code = code;
+        d.projectName = name;
+        d.price = QString::fromLatin1(price);
+        d.merchant = QStringLiteral("卡商9");
+        d.cards = 500;
+        d.created = QStringLiteral("2026年2月1日");
+        d.projectId = QStringLiteral("1001");
+        d.remark = QStringLiteral("专属");
+        data.dockings[d.code] = d;
+    };
+    privateDocking(PrivateDockingCode, QStringLiteral("某网站 专属"), "0.40");
+    privateDocking(PausedDockingCode, QStringLiteral("某平台 专属"), "0.50");
+}
+
+void DemoData::seedRecords(ServiceData& data)
+{
+    data.joinedDockings[DemoUser] = {{PausedDockingCode, Docking::Paused},
+                                     {data.publicDockingOrder.front(), Docking::Normal}};
+    data.referralExplanation = QStringLiteral("邀请好友注册并使用，好友每次消费您可获得分成奖励，奖励可提现到支付宝。");
+
+    AccountRecords& r = data.records[DemoUser] = AccountRecords();
+    r.level = QStringLiteral("2");
+    r.invited = 3;
+    r.totalReward = QStringLiteral("18.60");
+    const QStringList phones{QStringLiteral("13800001111"), QStringLiteral("13900002222"),
+                             QStringLiteral("15000003333")};
+    for (int i = 0; i < 12; ++i)
+        r.sms.append(QStringList{QString::number(26041400001LL + i), QStringLiteral("1001"), QStringLiteral("某网站"),
+                                 phones[i % phones.size()], QStringLiteral("0.50"),
+                                 QStringLiteral("2026年4月14日%1时%2分").arg(9 + i / 4).arg(i * 5),
+                                 QStringLiteral("【某网站】您的验证码是%1，5分钟内有效。").arg(120000 + i * 731)}
+                         .join(QStringLiteral("#c-")));
+    r.withdrawals = {QStringLiteral("张三|demo@example.com|10.00|2026年3月2日10时|已打款|1"),
+                     QStringLiteral("张三|demo@example.com|5.00|2026年3月20日15时30分|处理中|2")};
+    r.recharges = {QStringLiteral("KM2026A0001,50.00,1,2026年1月5日,充值成功"),
+                   QStringLiteral("KM2026A0002,100.00,1,2026年2月8日,充值成功"),
+                   QStringLiteral("ZFB202603150001,20.00,2,2026年3月15日,充值成功")};
+    r.rewards = {QStringLiteral("friend001#c-好友消费分成#c-1.20#c-2026年3月1日"),
+                 QStringLiteral("friend002#c-好友注册奖励#c-5.00#c-2026年3月9日"),
+                 QStringLiteral("friend003#c-好友消费分成#c-0.40#c-2026年4月2日")};
+    const std::pair<int, const char*> channels[] = {{18906, "通道2"}, {18902, "通道3"}, {18903, "通道4"},
+                                                    {18905, "通道5"}, {18907, "通道6"}, {19001, "国外号"}};
+    for (const auto& [port, name] : channels)
+        for (int i = 1; i <= 3; ++i)
+            r.channelSms[port].append(QStringLiteral("%1 | 1700000%2%3 | 【某网站】验证码%4 | 2026年4月%5日")
+                                          .arg(QString::fromUtf8(name))
+                                          .arg(port % 100, 2, 10, QLatin1Char('0'))
+                                          .arg(i, 2, 10, QLatin1Char('0'))
+                                          .arg(300000 + port % 1000 + i)
+                                          .arg(10 + i));
+}
+
 void DemoData::seedTexts(SiteContent& site)
 {
     site.announcedVersion = QString::fromLatin1(buildconfig::clientVersion);

@@ -24,7 +24,15 @@ class DemoData {
     static inline const QString SendingProjectId = QStringLiteral("2001");
     static inline const QString FailingSendProjectId = QStringLiteral("2003");
 
+    // The public dockings (more than the client lists without a keyword) and a private one.
+    static constexpr int PublicDockingCount = 60;
+    static inline const QString PrivateDockingCode = QStringLiteral("ZS2026PRIVATE0001");
+    static inline const QString PausedDockingCode = QStringLiteral("ZS2026PAUSED00001");
+
     static void seedCatalogue(ServiceData& data);
+    static void seedDockings(ServiceData& data);
+    // The demo user's joined dockings and records of every kind, every channel included.
+    static void seedRecords(ServiceData& data);
     static void seedTexts(SiteContent& site);
     static void seedAccounts(ServiceData& data);
 };

@@ -108,9 +108,12 @@ LocalService::LocalService(LocalServiceOptions options) : m_options(std::move(op
 {
     m_state.locked([&](ServiceData& data) {
         DemoData::seedCatalogue(data);
+        DemoData::seedDockings(data);
         DemoData::seedTexts(data.site);
-        if (m_options.seedDemoAccounts)
+        if (m_options.seedDemoAccounts) {
             DemoData::seedAccounts(data);
+            DemoData::seedRecords(data);
+        }
         data.smsDelay = std::chrono::milliseconds(m_options.smsDelayMs);
         data.host = m_options.host;
     });

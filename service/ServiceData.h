@@ -1,5 +1,7 @@
 #pragma once
 #include "Account.h"
+#include "AccountRecords.h"
+#include "Docking.h"
 #include "Order.h"
 #include "Project.h"
 #include "SiteContent.h"
@@ -36,6 +38,16 @@ struct ServiceData {
     // How long after a take (or a send) the SMS (or the send result) arrives; negative: only
     // when a test makes it arrive.
     std::chrono::milliseconds smsDelay{10000};
+
+    // Every docking the merchants made, by code, and the dockings each user joined, in the order
+    // joined.
+    std::map<QString, Docking> dockings;
+    std::vector<QString> publicDockingOrder; // the public list's order
+    std::map<QString, std::vector<JoinedDocking>> joinedDockings;
+    std::map<QString, AccountRecords> records; // by user name
+
+    // The referral explanation of "/tglj/".
+    QString referralExplanation;
 
     SiteContent site;
     std::mt19937 random{std::random_device{}()};

@@ -48,6 +48,24 @@ bool ServiceState::setBalance(const QString& userName, const QString& amount)
     return true;
 }
 
+std::vector<JoinedDocking> ServiceState::joinedDockings(const QString& userName) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_data.joinedDockings.find(userName);
+    return it == m_data.joinedDockings.end() ? std::vector<JoinedDocking>() : it->second;
+}
+
+bool ServiceState::setDockingState(const QString& userName, const QString& code, const QString& dockingState)
+{
+    std::lock_guard lock(m_mutex);
+    for (JoinedDocking& joined : m_data.joinedDockings[userName])
+        if (joined.code == code) {
+            joined.state = dockingState;
+            return true;
+        }
+    return false;
+}
+
 void ServiceState::addProject(const Project& project)
 {
     std::lock_guard lock(m_mutex);

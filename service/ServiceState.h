@@ -55,6 +55,10 @@ class ServiceState {
     // project's own SMS); polls show it until a send result comes. False for any other order.
     bool receiveSmsNow(const QString& orderOrNumber, const QString& text = {});
 
+    // Dockings: the ones a user joined, in the order joined; the merchant's side pauses them.
+    std::vector<JoinedDocking> joinedDockings(const QString& userName) const;
+    bool setDockingState(const QString& userName, const QString& code, const QString& dockingState);
+
     // Web-site files.
     void setAnnouncedVersion(const QString& version);
     void setAnnouncementBytes(const QByteArray& bytes);   // served as they stand; empty: announce the version

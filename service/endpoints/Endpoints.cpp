@@ -8,6 +8,8 @@ void registerAllEndpoints(Dispatcher& dispatcher)
     registerCatalogueEndpoints(dispatcher);
     registerNumberEndpoints(dispatcher);
     registerSiteEndpoints(dispatcher);
+    registerDockingEndpoints(dispatcher);
+    registerRecordEndpoints(dispatcher);
 }
 
 } // namespace lanque::service

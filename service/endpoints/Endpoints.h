@@ -10,6 +10,8 @@ void registerSignInEndpoints(Dispatcher& dispatcher);    // "/XL/", "/sign/", "/
 void registerCatalogueEndpoints(Dispatcher& dispatcher); // catalogue, favourites, send-to numbers
 void registerNumberEndpoints(Dispatcher& dispatcher);    // take, code, release, blacklist, send
 void registerSiteEndpoints(Dispatcher& dispatcher);      // the web site and the region lookup
+void registerDockingEndpoints(Dispatcher& dispatcher);   // exclusive dockings
+void registerRecordEndpoints(Dispatcher& dispatcher);    // records and the referral summary
 
 void registerAllEndpoints(Dispatcher& dispatcher);
 

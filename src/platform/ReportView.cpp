@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace lanque::platform {
 
@@ -117,11 +118,15 @@ void ReportView::mousePressEvent(QMouseEvent* event)
     QTreeWidget::mousePressEvent(event);
     if (event->button() != Qt::RightButton)
         return;
+    QPointer<ReportView> self(this);
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     if (item) {
         selectRow(indexOfTopLevelItem(item));
         Q_EMIT rowRightClicked(indexOfTopLevelItem(item), event->globalPosition().toPoint());
     }
+    // A menu of the row may have run its items, and one may have closed the list's window.
+    if (self)
+        Q_EMIT rightClicked(event->globalPosition().toPoint());
 }
 
 } // namespace lanque::platform

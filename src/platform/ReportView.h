@@ -38,6 +38,8 @@ class ReportView : public QTreeWidget {
     void rowClicked(int row);
     void rowDoubleClicked(int row);
     void rowRightClicked(int row, const QPoint& globalPos);
+    // Any right click in the list, on a row (after rowRightClicked) or below the rows.
+    void rightClicked(const QPoint& globalPos);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -51,6 +51,12 @@ class HiDpiTest : public MainWindowTestBase {
         QTest::newRow("取号") << int(MainPage::Take);
         QTest::newRow("发短信") << int(MainPage::Send);
         QTest::newRow("项目列表") << int(MainPage::Catalogue);
+        QTest::newRow("专属对接") << int(MainPage::Docking);
+        QTest::newRow("短信明细") << int(MainPage::SmsRecords);
+        QTest::newRow("提现记录") << int(MainPage::WithdrawalRecords);
+        QTest::newRow("推荐人明细") << int(MainPage::Referral);
+        QTest::newRow("充值记录") << int(MainPage::RechargeRecords);
+        QTest::newRow("公开专属") << int(MainPage::PublicDocking);
     }
 
     void mainWindowPages()

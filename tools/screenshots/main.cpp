@@ -80,6 +80,13 @@ int main(int argc, char* argv[])
     ok = save(window, folder, QStringLiteral("send")) && ok;
     QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("超级按钮_项目列表")), Qt::LeftButton);
     ok = save(window, folder, QStringLiteral("catalogue")) && ok;
+    QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("超级按钮_专属对接")), Qt::LeftButton);
+    if (!QTest::qWaitFor([window] { return window->isEnabled(); }, 10000))
+        return 1;
+    ok = save(window, folder, QStringLiteral("docking")) && ok;
+    QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("超级按钮_公开对接")), Qt::LeftButton);
+    QTest::qWait(1500);
+    ok = save(window, folder, QStringLiteral("public-docking")) && ok;
     window->pages()->setCurrentIndex(static_cast<int>(MainPage::Take));
     delete window;
     platform::setMessageBoxHandler({});

@@ -48,4 +48,16 @@ const QStringList& recordsChannelItems()
     return items;
 }
 
+ServerAddress recordsChannelServer(const QString& item)
+{
+    static const QList<QPair<QString, ServerAddress>> servers{
+        {QStringLiteral("通道2"), &ServerTable::addr18906}, {QStringLiteral("通道3"), &ServerTable::addr18902},
+        {QStringLiteral("通道4"), &ServerTable::addr18903}, {QStringLiteral("通道5"), &ServerTable::addr18905},
+        {QStringLiteral("通道6"), &ServerTable::addr18907}, {QStringLiteral("国外号"), &ServerTable::addr19001}};
+    for (const auto& [text, server] : servers)
+        if (text == item)
+            return server;
+    return nullptr;
+}
+
 } // namespace lanque::channelChoice

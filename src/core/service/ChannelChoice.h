@@ -1,4 +1,6 @@
 #pragma once
+#include "core/service/ServiceCalls.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,5 +15,9 @@ QString windowTitle(const QString& item);
 
 // The items of the records-channel chooser of the SMS records page.
 const QStringList& recordsChannelItems();
+
+// The server whose "/cxjl/" answers the SMS records of an alternative channel of that chooser;
+// null for "通道1" (its records come from "/yh_mx/") and for any other text.
+ServerAddress recordsChannelServer(const QString& item);
 
 } // namespace lanque::channelChoice

@@ -10,6 +10,7 @@ const QString IdKey = QStringLiteral("id");
 const QString PhoneKey = QStringLiteral("phone");
 const QString OrderKey = QStringLiteral("order");
 const QString TakePath = QStringLiteral("/yh_qh/");
+const QString DockingCodeKey = QStringLiteral("d");
 
 ServiceCall call(ServerAddress server, const QString& path, RequestKeys keys = {})
 {
@@ -157,6 +158,61 @@ ServiceCall blacklist(const QString& projectId, const QString& number)
     return call(&ServerTable::addr107, QStringLiteral("/yh_lh/"), {{IdKey, projectId}, {PhoneKey, number}});
 }
 
+ServiceCall dockings()
+{
+    return call(&ServerTable::accountServer, QStringLiteral("/yh_zs_lb/"));
+}
+
+ServiceCall publicDockings()
+{
+    return call(&ServerTable::accountServer, QStringLiteral("/yh_zs_gk_lb/"));
+}
+
+ServiceCall joinDocking(const QString& code)
+{
+    return call(&ServerTable::accountServer, QStringLiteral("/yh_zs_jr/"), {{DockingCodeKey, code}});
+}
+
+ServiceCall deleteDocking(const QString& code)
+{
+    return call(&ServerTable::accountServer, QStringLiteral("/yh_zs_sc/"), {{DockingCodeKey, code}});
+}
+
+ServiceCall restoreDocking(const QString& code)
+{
+    return call(&ServerTable::accountServer, QStringLiteral("/yh_zs_fhzt/"), {{DockingCodeKey, code}});
+}
+
+ServiceCall smsRecords()
+{
+    return call(&ServerTable::addr130, QStringLiteral("/yh_mx/"));
+}
+
+ServiceCall withdrawalRecords()
+{
+    return call(&ServerTable::addr130, QStringLiteral("/tx_mx/"));
+}
+
+ServiceCall rechargeRecords()
+{
+    return call(&ServerTable::addr130, QStringLiteral("/cz_mx/"));
+}
+
+ServiceCall referralRecords()
+{
+    return call(&ServerTable::addr130, QStringLiteral("/tj_mx/"));
+}
+
+ServiceCall referralSummary()
+{
+    return call(&ServerTable::addr82, QStringLiteral("/tglj/"));
+}
+
+ServiceCall channelSmsRecords(ServerAddress channel)
+{
+    return call(channel, QStringLiteral("/cxjl/"));
+}
+
 ServiceCall send(const QString& projectId, const QString& sendTo, const QString& number, const QString& content)
 {
     ServiceCall made = call(&ServerTable::addr1780, QStringLiteral("/fdx_tj/"),
@@ -191,6 +247,11 @@ QString updatePackageUrl(const QString& siteHost)
 QString updateSignatureUrl(const QString& siteHost)
 {
     return siteUrl(siteHost, QStringLiteral("/xjkhd.zip.sig"));
+}
+
+QString referralLink(const QString& siteHost, const QString& userName)
+{
+    return siteUrl(siteHost, QStringLiteral("/app/zhuce.html?Referee=")) + encodeRequestValue(userName);
 }
 
 QString regionLookupUrl(const QString& lookupAddress, const QString& number)

@@ -63,6 +63,22 @@ ServiceCall sendResultPoll(const QString& order);                            // 
 ServiceCall release(const QString& projectId, const QString& number);        // "/yh_sf/" id phone
 ServiceCall blacklist(const QString& projectId, const QString& number);      // "/yh_lh/" id phone
 
+// Exclusive dockings, on the account server; the code goes with "&d=".
+ServiceCall dockings();                          // "/yh_zs_lb/": the user's own dockings
+ServiceCall publicDockings();                    // "/yh_zs_gk_lb/"
+ServiceCall joinDocking(const QString& code);    // "/yh_zs_jr/"
+ServiceCall deleteDocking(const QString& code);  // "/yh_zs_sc/"
+ServiceCall restoreDocking(const QString& code); // "/yh_zs_fhzt/"
+
+// Records, on the 130 server; the referral summary on the 82 server; the SMS records of an
+// alternative channel at that channel's server.
+ServiceCall smsRecords();                             // "/yh_mx/"
+ServiceCall withdrawalRecords();                      // "/tx_mx/"
+ServiceCall rechargeRecords();                        // "/cz_mx/"
+ServiceCall referralRecords();                        // "/tj_mx/"
+ServiceCall referralSummary();                        // "/tglj/"
+ServiceCall channelSmsRecords(ServerAddress channel); // "/cxjl/"
+
 // An SMS sent from the number held, on the 1780 server, with its own 5-second time-out.
 constexpr int SendTimeoutMs = 5000;
 ServiceCall send(const QString& projectId, const QString& sendTo, const QString& number, const QString& content);
@@ -73,6 +89,10 @@ QString versionFileUrl(const QString& siteHost);     // "/xjkhd.txt"
 QString backupAddressUrl(const QString& siteHost);   // "/xxb/xl.txt"
 QString updatePackageUrl(const QString& siteHost);   // "/xjkhd.zip"
 QString updateSignatureUrl(const QString& siteHost); // "/xjkhd.zip.sig"
+
+// The referral registration page: "http://" + site host + "/app/zhuce.html?Referee=" + the user
+// name, encoded as a request value so that a name can never add a parameter or cut the link.
+QString referralLink(const QString& siteHost, const QString& userName);
 
 // The phone-segment lookup: the configured address with "tel=" + number added to its query (as
 // "&tel=" when the address has a query already).

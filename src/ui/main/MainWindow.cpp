@@ -3,11 +3,16 @@
 #include "AccountRefresher.h"
 #include "AccountStatusBar.h"
 #include "CataloguePage.h"
+#include "DockingPage.h"
+#include "PublicDockingPage.h"
+#include "RechargeRecordsPage.h"
+#include "ReferralPage.h"
 #include "SendPage.h"
 #include "SmsRecordsPage.h"
 #include "SuperButtonBar.h"
 #include "TakePage.h"
 #include "TrayPresence.h"
+#include "WithdrawalRecordsPage.h"
 #include "core/Globals.h"
 #include "core/service/AccountSummary.h"
 #include "core/service/ContactLinks.h"
@@ -75,6 +80,11 @@ void MainWindow::buildPages()
     m_take = new TakePage(m_pages);
     m_send = new SendPage(m_pages);
     m_smsRecords = new SmsRecordsPage(m_pages);
+    m_docking = new DockingPage(&m_dockingFind, m_pages);
+    m_publicDocking = new PublicDockingPage(&m_dockingFind, m_pages);
+    m_withdrawals = new WithdrawalRecordsPage(m_pages);
+    m_referral = new ReferralPage(m_pages);
+    m_recharges = new RechargeRecordsPage(m_pages);
     const auto emptyPage = [this](const QString& title) {
         auto* page = new QWidget(m_pages);
         page->setObjectName(title);
@@ -82,14 +92,14 @@ void MainWindow::buildPages()
     };
     m_pages->addTab(m_catalogue, QStringLiteral("项目列表"));
     m_pages->addTab(emptyPage(QStringLiteral("空白页")), QString());
-    m_pages->addTab(emptyPage(QStringLiteral("专属对接")), QStringLiteral("专属对接"));
+    m_pages->addTab(m_docking, QStringLiteral("专属对接"));
     m_pages->addTab(m_take, QStringLiteral("取号"));
     m_pages->addTab(m_send, QStringLiteral("发短信"));
     m_pages->addTab(m_smsRecords, QStringLiteral("短信明细"));
-    m_pages->addTab(emptyPage(QStringLiteral("提现记录")), QStringLiteral("提现记录"));
-    m_pages->addTab(emptyPage(QStringLiteral("推荐人明细")), QStringLiteral("推荐人明细"));
-    m_pages->addTab(emptyPage(QStringLiteral("充值记录")), QStringLiteral("充值记录"));
-    m_pages->addTab(emptyPage(QStringLiteral("公开专属")), QStringLiteral("公开专属"));
+    m_pages->addTab(m_withdrawals, QStringLiteral("提现记录"));
+    m_pages->addTab(m_referral, QStringLiteral("推荐人明细"));
+    m_pages->addTab(m_recharges, QStringLiteral("充值记录"));
+    m_pages->addTab(m_publicDocking, QStringLiteral("公开专属"));
     // Pages change only through the super buttons and the menus.
     m_pages->tabBar()->hide();
     m_pages->setCurrentIndex(static_cast<int>(MainPage::Take));
@@ -100,15 +110,19 @@ void MainWindow::buildMenus()
     m_moneyMenu = popupMenu::create(this, QStringLiteral("资金操作"),
                                     {QStringLiteral("提现"), QStringLiteral("提现记录"), QStringLiteral("充值记录"),
                                      QStringLiteral("短信记录"), QStringLiteral("奖励明细")});
-    // "提现" opens the referral withdrawal window, connected where that window is built; the
-    // records pages load their records themselves once shown.
+    // "提现" opens the referral withdrawal window, connected where that window is built.
     const auto onItem = [this](QMenu* menu, const QString& item, const std::function<void()>& action) {
         connect(popupMenu::item(menu, item), &QAction::triggered, this, action);
     };
-    onItem(m_moneyMenu, QStringLiteral("提现记录"), [this] { showPage(MainPage::WithdrawalRecords, MoneyButton); });
-    onItem(m_moneyMenu, QStringLiteral("充值记录"), [this] { showPage(MainPage::RechargeRecords); });
-    onItem(m_moneyMenu, QStringLiteral("短信记录"), [this] { showPage(MainPage::SmsRecords, MoneyButton); });
-    onItem(m_moneyMenu, QStringLiteral("奖励明细"), [this] { showPage(MainPage::Referral, MoneyButton); });
+    onItem(m_moneyMenu, QStringLiteral("提现记录"), [this] { showWithdrawals(); });
+    onItem(m_moneyMenu, QStringLiteral("充值记录"), [this] { showRecharges(); });
+    onItem(m_moneyMenu, QStringLiteral("短信记录"), [this] { showSmsRecords(); });
+    onItem(m_moneyMenu, QStringLiteral("奖励明细"), [this] { showReferral(); });
+    // The records lists' own menus refresh as the items above do.
+    connect(m_withdrawals, &WithdrawalRecordsPage::refreshChosen, this, &MainWindow::showWithdrawals);
+    connect(m_recharges, &RechargeRecordsPage::refreshChosen, this, &MainWindow::showRecharges);
+    connect(m_publicDocking, &PublicDockingPage::loaded, this,
+            [this] { superButton(QStringLiteral("超级按钮_公开对接"))->setFocus(); });
 
     // Each item opens the account settings window of its title.
     m_securityMenu =
@@ -136,11 +150,8 @@ void MainWindow::connectSuperButtons()
             superButton(QStringLiteral("超级按钮_项目列表"))->setFocus();
     });
     onClick(MoneyButton, [this] { popupMenu::popUpBelow(m_moneyMenu, superButton(MoneyButton)); });
-    // The docking pages load their lists themselves once shown.
-    onClick(QStringLiteral("超级按钮_专属对接"),
-            [this] { showPage(MainPage::Docking, QStringLiteral("超级按钮_专属对接")); });
-    onClick(QStringLiteral("超级按钮_公开对接"),
-            [this] { showPage(MainPage::PublicDocking, QStringLiteral("超级按钮_公开对接")); });
+    onClick(QStringLiteral("超级按钮_专属对接"), [this] { showDockings(); });
+    onClick(QStringLiteral("超级按钮_公开对接"), [this] { showPublicDockings(); });
     onClick(QStringLiteral("超级按钮_开发者说明"), [this] { openApiHelp(); });
     // "超级按钮_启动服务1" (充值) opens the recharge window, connected where that window is built.
     onClick(QStringLiteral("超级按钮_开发者说明1"),
@@ -148,7 +159,7 @@ void MainWindow::connectSuperButtons()
     onClick(QStringLiteral("超级按钮_安全中心"),
             [this] { popupMenu::popUpBelow(m_securityMenu, superButton(QStringLiteral("超级按钮_安全中心"))); });
     onClick(QStringLiteral("超级按钮_启动服务7"), [this] { popUpContactMenu(); });
-    onClick(QStringLiteral("超级按钮_启动服务2"), [this] { showPage(MainPage::Referral, MoneyButton); });
+    onClick(QStringLiteral("超级按钮_启动服务2"), [this] { showReferral(); });
 }
 
 void MainWindow::showMainChannelNotice()
@@ -231,6 +242,7 @@ void MainWindow::stopWorkers()
     m_accountRefresher->stop();
     m_take->stopWorkers();
     m_send->stopWorkers();
+    m_publicDocking->stopWorkers();
 }
 
 bool MainWindow::accountRefresherRunning() const
@@ -259,6 +271,55 @@ void MainWindow::showPage(MainPage page, const QString& focusButton)
     m_pages->setCurrentIndex(static_cast<int>(page));
     if (!focusButton.isEmpty())
         superButton(focusButton)->setFocus();
+}
+
+void MainWindow::showWithdrawals()
+{
+    QPointer<MainWindow> self(this);
+    showPage(MainPage::WithdrawalRecords);
+    m_withdrawals->refresh();
+    if (self)
+        superButton(MoneyButton)->setFocus();
+}
+
+void MainWindow::showRecharges()
+{
+    showPage(MainPage::RechargeRecords);
+    m_recharges->refresh();
+}
+
+void MainWindow::showSmsRecords()
+{
+    QPointer<MainWindow> self(this);
+    showPage(MainPage::SmsRecords);
+    m_smsRecords->refresh();
+    if (self)
+        superButton(MoneyButton)->setFocus();
+}
+
+void MainWindow::showReferral()
+{
+    QPointer<MainWindow> self(this);
+    showPage(MainPage::Referral);
+    m_referral->refresh();
+    if (self)
+        superButton(MoneyButton)->setFocus();
+}
+
+void MainWindow::showDockings()
+{
+    QPointer<MainWindow> self(this);
+    showPage(MainPage::Docking);
+    m_docking->reload();
+    if (self)
+        superButton(QStringLiteral("超级按钮_专属对接"))->setFocus();
+}
+
+void MainWindow::showPublicDockings()
+{
+    showPage(MainPage::PublicDocking, QStringLiteral("超级按钮_公开对接"));
+    m_publicDocking->clearKeyword();
+    m_publicDocking->startLoader();
 }
 
 void MainWindow::popUpContactMenu()

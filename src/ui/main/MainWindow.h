@@ -1,4 +1,5 @@
 #pragma once
+#include "DockingFind.h"
 #include "MainPage.h"
 
 #include <QMainWindow>
@@ -14,11 +15,16 @@ namespace lanque {
 class AccountRefresher;
 class AccountStatusBar;
 class CataloguePage;
+class DockingPage;
+class PublicDockingPage;
+class RechargeRecordsPage;
+class ReferralPage;
 class SendPage;
 class SmsRecordsPage;
 class SuperButtonBar;
 class TakePage;
 class TrayPresence;
+class WithdrawalRecordsPage;
 
 // The main window "岚雀平台用户端", the client's home after sign-in: the super buttons, the pages
 // of the tab control "高级选择夹1", the popup menus, the account summary in the status bar and the
@@ -33,6 +39,9 @@ class MainWindow : public QMainWindow {
     CataloguePage* cataloguePage() const { return m_catalogue; }
     TakePage* takePage() const { return m_take; }
     SendPage* sendPage() const { return m_send; }
+    DockingPage* dockingPage() const { return m_docking; }
+    PublicDockingPage* publicDockingPage() const { return m_publicDocking; }
+    ReferralPage* referralPage() const { return m_referral; }
     AccountStatusBar* accountStatusBar() const { return m_status; }
     TrayPresence* trayPresence() const { return m_tray; }
     bool accountRefresherRunning() const;
@@ -65,6 +74,13 @@ class MainWindow : public QMainWindow {
     QToolButton* superButton(const QString& name) const;
     // Makes the page the current one and puts the focus on the named super button, if any.
     void showPage(MainPage page, const QString& focusButton = {});
+    // The records pages: the page shown, its refresh, then the focus on the named super button.
+    void showWithdrawals();
+    void showRecharges();
+    void showSmsRecords();
+    void showReferral();
+    void showDockings();
+    void showPublicDockings();
     void popUpContactMenu();
     void openCustomerService();
     void openQqChat();
@@ -76,6 +92,13 @@ class MainWindow : public QMainWindow {
     TakePage* m_take = nullptr;
     SendPage* m_send = nullptr;
     SmsRecordsPage* m_smsRecords = nullptr;
+    DockingPage* m_docking = nullptr;
+    PublicDockingPage* m_publicDocking = nullptr;
+    WithdrawalRecordsPage* m_withdrawals = nullptr;
+    ReferralPage* m_referral = nullptr;
+    RechargeRecordsPage* m_recharges = nullptr;
+    // The find cursor both docking pages share.
+    DockingFind m_dockingFind;
     AccountStatusBar* m_status = nullptr;
     TrayPresence* m_tray = nullptr;
     QMenu* m_moneyMenu = nullptr;

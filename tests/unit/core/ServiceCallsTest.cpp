@@ -1,6 +1,7 @@
 #include "core/service/ServiceCalls.h"
 #include "core/numbers/TakeOptions.h"
 #include "core/service/AnnouncedVersion.h"
+#include "core/service/ChannelChoice.h"
 #include "core/service/SignIn.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,21 @@ TEST(ServiceCalls, EachCallGoesToItsServerPathAndKeysInOrder)
          QStringLiteral("http://h:107/yh_sf/") + signedIn + QStringLiteral("&id=1001&phone=13800001111")},
         {"blacklist", calls::blacklist(QStringLiteral("1001"), QStringLiteral("13800001111")),
          QStringLiteral("http://h:107/yh_lh/") + signedIn + QStringLiteral("&id=1001&phone=13800001111")},
+        {"own dockings", calls::dockings(), QStringLiteral("http://h:8201/yh_zs_lb/") + signedIn},
+        {"public dockings", calls::publicDockings(), QStringLiteral("http://h:8201/yh_zs_gk_lb/") + signedIn},
+        {"join docking", calls::joinDocking(QStringLiteral("ZS 0001&x=1")),
+         QStringLiteral("http://h:8201/yh_zs_jr/") + signedIn + QStringLiteral("&d=ZS%200001%26x%3D1")},
+        {"delete docking", calls::deleteDocking(QStringLiteral("ZS0001")),
+         QStringLiteral("http://h:8201/yh_zs_sc/") + signedIn + QStringLiteral("&d=ZS0001")},
+        {"restore docking", calls::restoreDocking(QStringLiteral("ZS0001")),
+         QStringLiteral("http://h:8201/yh_zs_fhzt/") + signedIn + QStringLiteral("&d=ZS0001")},
+        {"SMS records", calls::smsRecords(), QStringLiteral("http://h:130/yh_mx/") + signedIn},
+        {"withdrawal records", calls::withdrawalRecords(), QStringLiteral("http://h:130/tx_mx/") + signedIn},
+        {"recharge records", calls::rechargeRecords(), QStringLiteral("http://h:130/cz_mx/") + signedIn},
+        {"referral records", calls::referralRecords(), QStringLiteral("http://h:130/tj_mx/") + signedIn},
+        {"referral summary", calls::referralSummary(), QStringLiteral("http://h:82/tglj/") + signedIn},
+        {"channel SMS records", calls::channelSmsRecords(channelChoice::recordsChannelServer(QStringLiteral("国外号"))),
+         QStringLiteral("http://h:19001/cxjl/") + signedIn},
         {"send",
          calls::send(QStringLiteral("2001"), QStringLiteral("10690000"), QStringLiteral("13800001111"),
                      QStringLiteral("DL 123")),
@@ -125,6 +141,30 @@ TEST(ServiceCalls, SiteFilesAndRegionLookup)
               QStringLiteral("http://r/region?tel=138%200000"));
     EXPECT_EQ(calls::regionLookupUrl(QStringLiteral("http://r/q?key=abc"), QStringLiteral("13800001111")),
               QStringLiteral("http://r/q?key=abc&tel=13800001111"));
+}
+
+TEST(ServiceCalls, RecordsChannelsAndTheirServers)
+{
+    const ServerTable table = servers();
+    struct Case {
+        const char* item;
+        const char* port; // "" : no "/cxjl/" server
+    } cases[] = {{"通道1", ""},      {"通道2", "18906"}, {"通道3", "18902"},  {"通道4", "18903"},
+                 {"通道5", "18905"}, {"通道6", "18907"}, {"国外号", "19001"}, {"默认", ""}};
+    for (const Case& c : cases) {
+        const ServerAddress server = channelChoice::recordsChannelServer(QString::fromUtf8(c.item));
+        const QString port = QString::fromLatin1(c.port);
+        EXPECT_EQ(server ? table.*server : QString(), port.isEmpty() ? QString() : QStringLiteral("h:") + port)
+            << c.item;
+    }
+}
+
+TEST(ServiceCalls, ReferralLinkKeepsTheUserNameAValue)
+{
+    EXPECT_EQ(calls::referralLink(QStringLiteral("site:8080"), QStringLiteral("demo2026")),
+              QStringLiteral("http://site:8080/app/zhuce.html?Referee=demo2026"));
+    EXPECT_EQ(calls::referralLink(QStringLiteral("s"), QStringLiteral("a&b#c")),
+              QStringLiteral("http://s/app/zhuce.html?Referee=a%26b%23c"));
 }
 
 TEST(AnnouncedVersion, TextAfterTheLastMarkerWithoutTrailingBlanks)

@@ -1,0 +1,51 @@
+#include "ui/common/ProgressOverlay.h"
+
+#include "platform/Controls.h"
+#include "platform/base/WindowThread.h"
+
+#include <QPointer>
+#include <QProgressBar>
+
+namespace lanque::progressOverlay {
+
+QProgressBar* create(QWidget* page, const QString& name)
+{
+    auto* bar = platform::named(new QProgressBar(page), name);
+    bar->setRange(0, 100);
+    bar->setTextVisible(false);
+    bar->setGeometry(204, 148, 591, 16);
+    bar->hide();
+    return bar;
+}
+
+void show(QProgressBar* bar)
+{
+    bar->setValue(0);
+    bar->show();
+    bar->raise();
+}
+
+bool animate(QWidget* page, QProgressBar* bar)
+{
+    QPointer<QWidget> self(page);
+    for (int value = Step; value <= bar->maximum(); value += Step) {
+        bar->setValue(value);
+        platform::waitPumping(StepPauseMs);
+        if (!self)
+            return false;
+    }
+    return true;
+}
+
+bool animateFromWorker(QWidget* page, QProgressBar* bar)
+{
+    for (int value = Step; value <= 100; value += Step) {
+        platform::postToWindowThread(page, [bar, value] { bar->setValue(value); });
+        platform::waitPumping(StepPauseMs);
+        if (platform::currentStopRequested())
+            return false;
+    }
+    return true;
+}
+
+} // namespace lanque::progressOverlay

@@ -1,0 +1,46 @@
+#pragma once
+#include <QWidget>
+
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+
+namespace lanque {
+
+class DockingFind;
+class DockingJoinBox;
+
+namespace platform {
+class ReportView;
+}
+
+// Page "专属对接" of the main window: the user's exclusive dockings, joining one by the code a card
+// merchant gave, deleting and restoring one, copying its code, and the keyword find over the
+// project names (sharing the find cursor with the public dockings).
+class DockingPage : public QWidget {
+    Q_OBJECT
+  public:
+    DockingPage(DockingFind* find, QWidget* parent = nullptr);
+
+    // Reloads the list: "刷新(R)", the menus' "刷新", the super button "专属对接", a join.
+    void reload();
+
+  private:
+    void join(const QString& typedCode);
+    void deleteSelected();
+    void restoreSelected();
+    void copyCode();
+    void rowRightClicked(int row, const QPoint& globalPos);
+    QString selectedCode() const;
+
+    DockingFind* m_find = nullptr;
+    platform::ReportView* m_list = nullptr;
+    QLineEdit* m_keyword = nullptr;
+    DockingJoinBox* m_joinBox = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QMenu* m_activeMenu = nullptr;
+    QMenu* m_pausedMenu = nullptr;
+    QMenu* m_refreshMenu = nullptr;
+};
+
+} // namespace lanque

@@ -1,0 +1,136 @@
+#include "PublicDockingPage.h"
+
+#include "DockingFind.h"
+#include "core/service/DockingRecord.h"
+#include "core/service/ServiceCalls.h"
+#include "platform/Controls.h"
+#include "platform/MessageBox.h"
+#include "platform/ReportView.h"
+#include "platform/WindowLock.h"
+#include "platform/base/WindowThread.h"
+#include "ui/common/PopupMenu.h"
+#include "ui/common/ProgressOverlay.h"
+#include "ui/common/ServerGet.h"
+#include "ui/common/ServiceRows.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lanque {
+
+PublicDockingPage::PublicDockingPage(DockingFind* find, QWidget* parent) : QWidget(parent), m_find(find)
+{
+    setObjectName(QStringLiteral("公开专属"));
+    m_list = platform::named(new platform::ReportView(this), QStringLiteral("超级列表框_公开专属列表"));
+    m_list->setColumns({{QStringLiteral("对接码"), 150},
+                        {QStringLiteral("项目名称"), 340},
+                        {QStringLiteral("价格"), 100},
+                        {QStringLiteral("类型"), 100},
+                        {QString(), 0},
+                        {QStringLiteral("供卡数量"), 300}});
+    m_list->setMinimumSize(400, 200);
+    m_keyword = platform::named(new QLineEdit(this), QStringLiteral("编辑框_公开搜索"));
+    m_keyword->setMinimumWidth(195);
+    const auto button = [this](const char* name, const char* text) {
+        return platform::named(new QPushButton(QString::fromUtf8(text), this), QString::fromUtf8(name));
+    };
+    QPushButton* filterButton = button("查找", "关键字查找");
+    QPushButton* nextButton = button("查找下一个", "查找下一个");
+    QPushButton* previousButton = button("查找上一个", "查找上一个");
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(
+        platform::caption(this, QStringLiteral("透明标签_公开搜索标签2"), QStringLiteral("搜索项目/ID:"), m_keyword));
+    row->addWidget(m_keyword);
+    row->addWidget(filterButton);
+    row->addWidget(nextButton);
+    row->addWidget(previousButton);
+    row->addStretch(1);
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(m_list, 1);
+    page->addLayout(row);
+    m_progress = progressOverlay::create(this, QStringLiteral("进度条7"));
+
+    m_joinMenu = popupMenu::create(this, QStringLiteral("公开加入专属"),
+                                   {QStringLiteral("加入专属(J)"), QStringLiteral("刷新(R)")});
+    connect(popupMenu::item(m_joinMenu, QStringLiteral("加入专属(J)")), &QAction::triggered, this,
+            &PublicDockingPage::joinSelected);
+    connect(popupMenu::item(m_joinMenu, QStringLiteral("刷新(R)")), &QAction::triggered, this,
+            &PublicDockingPage::startLoader);
+    connect(filterButton, &QPushButton::clicked, this, &PublicDockingPage::startLoader);
+    connect(nextButton, &QPushButton::clicked, this, [this] { m_find->next(m_list, m_keyword->text()); });
+    connect(previousButton, &QPushButton::clicked, this, [this] { m_find->previous(m_list, m_keyword->text()); });
+    connect(m_list, &platform::ReportView::rowRightClicked, this, &PublicDockingPage::rowRightClicked);
+
+    m_loader.setRoutine([this] { load(); });
+}
+
+PublicDockingPage::~PublicDockingPage()
+{
+    stopWorkers();
+}
+
+void PublicDockingPage::clearKeyword()
+{
+    m_keyword->clear();
+}
+
+void PublicDockingPage::startLoader()
+{
+    m_loader.start();
+}
+
+void PublicDockingPage::load()
+{
+    // Runs on the loader's worker: every widget is reached through the window thread.
+    platform::ReportView* list = m_list;
+    QProgressBar* progress = m_progress;
+    QLineEdit* keywordEdit = m_keyword;
+    platform::WindowLock lock(this);
+    if (!platform::runBlockingOnWindowThread(this, [list, progress] {
+            list->deleteAllRows();
+            progressOverlay::show(progress);
+        }))
+        return;
+    if (!progressOverlay::animateFromWorker(this, progress))
+        return;
+    const QString reply = serverGet(this, calls::publicDockings());
+    // The window is held, so the keyword cannot change while the records are read.
+    const QString keyword = platform::onWindowThread<QString>(this, [keywordEdit] { return keywordEdit->text(); });
+    const QList<QStringList> rows = docking::publicRows(reply, keyword);
+    platform::postToWindowThread(this, [list, progress, rows] {
+        serviceRows::appendAll(list, rows);
+        progress->hide();
+    });
+    lock.release();
+    platform::postToWindowThread(this, [this] { Q_EMIT loaded(); });
+}
+
+void PublicDockingPage::joinSelected()
+{
+    const QString code = serviceRows::wholeCell(m_list, m_list->selectedRow(), docking::CodeColumn).trimmed();
+    if (code.isEmpty())
+        return;
+    QPointer<PublicDockingPage> self(this);
+    QString reply;
+    {
+        platform::WindowLock lock(this);
+        reply = serverGet(this, calls::joinDocking(code));
+    }
+    if (self)
+        platform::messageBox(window(), reply);
+}
+
+void PublicDockingPage::rowRightClicked(int row, const QPoint& globalPos)
+{
+    if (!serviceRows::wholeCell(m_list, row, docking::CodeColumn).trimmed().isEmpty())
+        popupMenu::popUpAt(m_joinMenu, globalPos);
+}
+
+} // namespace lanque
