@@ -27,30 +27,6 @@ using namespace Qt::StringLiterals;
 using namespace lanque;
 using namespace lanque::test;
 
-using Rows = QList<QStringList>;
-
-namespace {
-QStringList items(const QComboBox* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->itemText(i);
-    return out;
-}
-
-Rows rows(const platform::ReportView* view)
-{
-    Rows out;
-    for (int r = 0; r < view->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < view->columnCount(); ++c)
-            cells << view->cell(r, c);
-        out << cells;
-    }
-    return out;
-}
-} // namespace
-
 class CatalogueTest : public MainWindowTestBase {
     Q_OBJECT
   public:

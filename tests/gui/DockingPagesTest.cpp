@@ -22,21 +22,7 @@ using namespace Qt::StringLiterals;
 using namespace lanque;
 using namespace lanque::test;
 
-using Rows = QList<QStringList>;
-
 namespace {
-Rows rows(const platform::ReportView* view)
-{
-    Rows out;
-    for (int r = 0; r < view->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < view->columnCount(); ++c)
-            cells << view->cell(r, c);
-        out << cells;
-    }
-    return out;
-}
-
 QString record(const QString& state, const QString& code, const QString& name, int fields = 9)
 {
     QStringList parts{state, code, name, u"1.50"_s, u"卡商"_s, u"30"_s, u"t"_s, u"1001"_s, u"r"_s};

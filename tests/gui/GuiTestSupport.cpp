@@ -135,6 +135,26 @@ void whenShown(const QString& windowName, std::function<void(QWidget*)> action, 
     poll->start(10);
 }
 
+Rows rows(const platform::ReportView* view)
+{
+    Rows out;
+    for (int r = 0; r < view->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < view->columnCount(); ++c)
+            cells << view->cell(r, c);
+        out << cells;
+    }
+    return out;
+}
+
+QStringList items(const QComboBox* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->itemText(i);
+    return out;
+}
+
 void typeText(QWidget* edit, const QString& text)
 {
     edit->setFocus();

@@ -2,10 +2,12 @@
 // What the window tests share: an embedded local service the client is configured for, message
 // boxes recorded and answered, and small helpers to find controls by their names.
 #include "platform/MessageBox.h"
+#include "platform/ReportView.h"
 
 #include "service/LocalService.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -70,6 +72,11 @@ void whenShown(const QString& windowName, std::function<void(QWidget*)> action, 
 
 // Types text into an edit box the way a user would, also Chinese text.
 void typeText(QWidget* edit, const QString& text);
+
+// The cells of every row of a report list, and the items of a combo box, as shown.
+using Rows = QList<QStringList>;
+Rows rows(const platform::ReportView* view);
+QStringList items(const QComboBox* list);
 
 } // namespace lanque::test
 

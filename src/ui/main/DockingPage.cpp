@@ -154,19 +154,32 @@ QString DockingPage::selectedCode() const
 
 void DockingPage::deleteSelected()
 {
+    changeSelected(QStringLiteral("请选择要删除的对接"), QStringLiteral("删除对接"), calls::deleteDocking,
+                   [this](int row) { m_list->deleteRow(row); });
+}
+
+void DockingPage::restoreSelected()
+{
+    changeSelected(QStringLiteral("操作对接失败"), QStringLiteral("恢复对接"), calls::restoreDocking,
+                   [this](int row) { serviceRows::setCell(m_list, row, docking::StateColumn, docking::Normal); });
+}
+
+void DockingPage::changeSelected(const QString& refusal, const QString& question,
+                                 ServiceCall (*change)(const QString& code), const std::function<void(int row)>& apply)
+{
     const QString code = selectedCode();
     if (!docking::codeAccepted(code)) {
-        platform::messageBox(window(), QStringLiteral("请选择要删除的对接"));
+        platform::messageBox(window(), refusal);
         return;
     }
-    if (platform::messageBox(window(), QStringLiteral("删除对接"), {}, platform::MessageIcon::Question,
+    if (platform::messageBox(window(), question, {}, platform::MessageIcon::Question,
                              platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes)
         return;
     QPointer<DockingPage> self(this);
     QString reply;
     {
         platform::WindowLock lock(this);
-        reply = serverGet(this, calls::deleteDocking(code));
+        reply = serverGet(this, change(code));
     }
     if (!self)
         return;
@@ -177,36 +190,9 @@ void DockingPage::deleteSelected()
     // The row of that code, wherever it stands now.
     for (int row = 0; row < m_list->rowCount(); ++row)
         if (serviceRows::wholeCell(m_list, row, docking::CodeColumn) == code) {
-            m_list->deleteRow(row);
-            break;
+            apply(row);
+            return;
         }
-}
-
-void DockingPage::restoreSelected()
-{
-    const QString code = selectedCode();
-    if (!docking::codeAccepted(code)) {
-        platform::messageBox(window(), QStringLiteral("操作对接失败"));
-        return;
-    }
-    if (platform::messageBox(window(), QStringLiteral("恢复对接"), {}, platform::MessageIcon::Question,
-                             platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes)
-        return;
-    QPointer<DockingPage> self(this);
-    QString reply;
-    {
-        platform::WindowLock lock(this);
-        reply = serverGet(this, calls::restoreDocking(code));
-    }
-    if (!self)
-        return;
-    if (!replySucceeded(reply)) {
-        platform::messageBox(window(), reply);
-        return;
-    }
-    for (int row = 0; row < m_list->rowCount(); ++row)
-        if (serviceRows::wholeCell(m_list, row, docking::CodeColumn) == code)
-            serviceRows::setCell(m_list, row, docking::StateColumn, docking::Normal);
 }
 
 void DockingPage::copyCode()

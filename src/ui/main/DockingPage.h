@@ -1,5 +1,8 @@
 #pragma once
+#include "core/service/ServiceCalls.h"
+
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 class QMenu;
@@ -29,6 +32,10 @@ class DockingPage : public QWidget {
     void join(const QString& typedCode);
     void deleteSelected();
     void restoreSelected();
+    // Deletes or restores the docking of the selected row after its question, and applies a
+    // success to the row that still holds that code.
+    void changeSelected(const QString& refusal, const QString& question, ServiceCall (*change)(const QString& code),
+                        const std::function<void(int row)>& apply);
     void copyCode();
     void rowRightClicked(int row, const QPoint& globalPos);
     QString selectedCode() const;
