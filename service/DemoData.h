@@ -26,6 +26,11 @@ class DemoData {
 
     static void seedCatalogue(ServiceData& data);
     static void seedTexts(SiteContent& site);
+    // The alternative channels' projects, exclusive projects and notices. The first channel
+    // project's name holds double quotes and a blank.
+    static inline const QString ChannelProjectId = QStringLiteral("5001");
+    static inline const QString ExclusiveProjectId = QStringLiteral("7001");
+    static void seedChannels(ChannelData& channels);
     static void seedAccounts(ServiceData& data);
 };
 

@@ -109,6 +109,7 @@ LocalService::LocalService(LocalServiceOptions options) : m_options(std::move(op
     m_state.locked([&](ServiceData& data) {
         DemoData::seedCatalogue(data);
         DemoData::seedTexts(data.site);
+        DemoData::seedChannels(data.channels);
         if (m_options.seedDemoAccounts)
             DemoData::seedAccounts(data);
         data.smsDelay = std::chrono::milliseconds(m_options.smsDelayMs);

@@ -1,5 +1,6 @@
 #pragma once
 #include "Account.h"
+#include "ChannelData.h"
 #include "Order.h"
 #include "Project.h"
 #include "SiteContent.h"
@@ -36,6 +37,10 @@ struct ServiceData {
     // How long after a take (or a send) the SMS (or the send result) arrives; negative: only
     // when a test makes it arrive.
     std::chrono::milliseconds smsDelay{10000};
+
+    // The alternative channels: their projects, exclusive projects and taken numbers, whose
+    // SMS arrive after the same SMS delay.
+    ChannelData channels;
 
     SiteContent site;
     std::mt19937 random{std::random_device{}()};

@@ -55,6 +55,11 @@ class ServiceState {
     // project's own SMS); polls show it until a send result comes. False for any other order.
     bool receiveSmsNow(const QString& orderOrNumber, const QString& text = {});
 
+    // The alternative channels: makes the SMS of a number taken on a channel arrive now (`text`,
+    // else the project's own SMS). False when no unreleased channel order holds the number.
+    bool deliverChannelSmsNow(const QString& number, const QString& text = {});
+    std::vector<ChannelOrder> channelOrders() const;
+
     // Web-site files.
     void setAnnouncedVersion(const QString& version);
     void setAnnouncementBytes(const QByteArray& bytes);   // served as they stand; empty: announce the version
