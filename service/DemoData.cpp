@@ -168,6 +168,35 @@ void DemoData::seedRecords(ServiceData& data)
                                           .arg(10 + i));
 }
 
+void DemoData::seedChannels(ChannelData& channels)
+{
+    channels.projects = {
+        {ChannelProjectId, QStringLiteral("\"快手\" 极速版"), QStringLiteral("0.80"),
+         QStringLiteral("【快手】验证码351208，用于登录，5分钟内有效。")},
+        {QStringLiteral("5002"), QStringLiteral("抖音"), QStringLiteral("\"1.20\""),
+         QStringLiteral("【抖音】验证码667190，请勿泄露。")},
+        {QStringLiteral("5003"), QStringLiteral("淘宝 特价版"), QStringLiteral("0.60"),
+         QStringLiteral("【淘宝】您的验证码为420613。")},
+    };
+    channels.exclusiveKeywordProjects = {
+        {QStringLiteral("6001"), QStringLiteral("快手专区"), QStringLiteral("0.90"),
+         QStringLiteral("【快手】验证码880012。")},
+        {QStringLiteral("6002"), QStringLiteral("快手商家版"), QStringLiteral("1.10"),
+         QStringLiteral("【快手】验证码880034。")},
+    };
+    channels.exclusiveProjects = {
+        {ExclusiveProjectId, QStringLiteral("6001"), QStringLiteral("快手专属A"), QStringLiteral("10086")},
+        {QStringLiteral("7002"), QStringLiteral("6001"), QStringLiteral("快手专属B"), QStringLiteral("10010")},
+        {QStringLiteral("7003"), QStringLiteral("6002"), QStringLiteral("快手商家专属"), QStringLiteral("10000")},
+    };
+    channels.notices = {
+        {QStringLiteral("/xm_td2/"), QStringLiteral("通道2公告：号码充足，5分钟内未收到短信请更换号码。")},
+        {QStringLiteral("/xm_td3/"), QStringLiteral("通道3公告：按短信关键字取码。")},
+        {QStringLiteral("/xm_td4/"), QStringLiteral("通道4公告：支持普通项目与专属项目。")},
+        {QStringLiteral("/xm_td6/"), QStringLiteral("通道6公告：可按运营商、号段和地区取号。")},
+    };
+}
+
 void DemoData::seedTexts(SiteContent& site)
 {
     site.announcedVersion = QString::fromLatin1(buildconfig::clientVersion);

@@ -34,6 +34,11 @@ class DemoData {
     // The demo user's joined dockings and records of every kind, every channel included.
     static void seedRecords(ServiceData& data);
     static void seedTexts(SiteContent& site);
+    // The alternative channels' projects, exclusive projects and notices. The first channel
+    // project's name holds double quotes and a blank.
+    static inline const QString ChannelProjectId = QStringLiteral("5001");
+    static inline const QString ExclusiveProjectId = QStringLiteral("7001");
+    static void seedChannels(ChannelData& channels);
     static void seedAccounts(ServiceData& data);
 };
 

@@ -110,6 +110,7 @@ LocalService::LocalService(LocalServiceOptions options) : m_options(std::move(op
         DemoData::seedCatalogue(data);
         DemoData::seedDockings(data);
         DemoData::seedTexts(data.site);
+        DemoData::seedChannels(data.channels);
         if (m_options.seedDemoAccounts) {
             DemoData::seedAccounts(data);
             DemoData::seedRecords(data);

@@ -2,6 +2,7 @@
 #include "Account.h"
 #include "AccountRecords.h"
 #include "Docking.h"
+#include "ChannelData.h"
 #include "Order.h"
 #include "Project.h"
 #include "SiteContent.h"
@@ -48,6 +49,9 @@ struct ServiceData {
 
     // The referral explanation of "/tglj/".
     QString referralExplanation;
+    // The alternative channels: their projects, exclusive projects and taken numbers, whose
+    // SMS arrive after the same SMS delay.
+    ChannelData channels;
 
     SiteContent site;
     std::mt19937 random{std::random_device{}()};

@@ -99,6 +99,29 @@ QStringList ServiceState::favourites(const QString& userName) const
     return it == m_data.favourites.end() ? QStringList() : it->second;
 }
 
+bool ServiceState::deliverChannelSmsNow(const QString& number, const QString& text)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto& [id, order] : m_data.channels.orders) {
+        if (order.number != number || order.released)
+            continue;
+        if (!text.isEmpty())
+            order.sms = text;
+        order.arrivesAt = ChannelOrder::Clock::now();
+        return true;
+    }
+    return false;
+}
+
+std::vector<ChannelOrder> ServiceState::channelOrders() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<ChannelOrder> result;
+    for (const auto& [id, order] : m_data.channels.orders)
+        result.push_back(order);
+    return result;
+}
+
 void ServiceState::setSmsDelay(std::chrono::milliseconds delay)
 {
     std::lock_guard lock(m_mutex);

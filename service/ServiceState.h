@@ -58,6 +58,10 @@ class ServiceState {
     // Dockings: the ones a user joined, in the order joined; the merchant's side pauses them.
     std::vector<JoinedDocking> joinedDockings(const QString& userName) const;
     bool setDockingState(const QString& userName, const QString& code, const QString& dockingState);
+    // The alternative channels: makes the SMS of a number taken on a channel arrive now (`text`,
+    // else the project's own SMS). False when no unreleased channel order holds the number.
+    bool deliverChannelSmsNow(const QString& number, const QString& text = {});
+    std::vector<ChannelOrder> channelOrders() const;
 
     // Web-site files.
     void setAnnouncedVersion(const QString& version);

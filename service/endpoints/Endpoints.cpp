@@ -7,6 +7,7 @@ void registerAllEndpoints(Dispatcher& dispatcher)
     registerSignInEndpoints(dispatcher);
     registerCatalogueEndpoints(dispatcher);
     registerNumberEndpoints(dispatcher);
+    registerChannelEndpoints(dispatcher);
     registerSiteEndpoints(dispatcher);
     registerDockingEndpoints(dispatcher);
     registerRecordEndpoints(dispatcher);

@@ -8,6 +8,7 @@ class Dispatcher;
 // registerAllEndpoints.
 void registerSignInEndpoints(Dispatcher& dispatcher);    // "/XL/", "/sign/", "/ZC/", "/xm_td1/", "/yh_gx/"
 void registerCatalogueEndpoints(Dispatcher& dispatcher); // catalogue, favourites, send-to numbers
+void registerChannelEndpoints(Dispatcher& dispatcher);   // channels 2 and 6, the exclusive channel
 void registerNumberEndpoints(Dispatcher& dispatcher);    // take, code, release, blacklist, send
 void registerSiteEndpoints(Dispatcher& dispatcher);      // the web site and the region lookup
 void registerDockingEndpoints(Dispatcher& dispatcher);   // exclusive dockings

@@ -1,7 +1,9 @@
 #include "MainWindowLauncher.h"
 
 #include "Process.h"
+#include "ui/channels/ChannelWindows.h"
 #include "ui/main/MainWindow.h"
+#include "ui/main/TakePage.h"
 
 #include <QPointer>
 
@@ -11,6 +13,10 @@ MainWindow* createMainWindow()
 {
     auto* window = new MainWindow;
     QObject::connect(window, &MainWindow::firstActivated, window, [] { destroySignInWindow(); });
+    // The channel windows belong to the main window: they close when it goes.
+    auto* channelWindows = new ChannelWindows(window);
+    QObject::connect(window->takePage(), &TakePage::channelWindowRequested, channelWindows,
+                     [channelWindows](const QString& title) { channelWindows->open(title); });
     return window;
 }
 

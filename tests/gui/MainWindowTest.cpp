@@ -185,7 +185,9 @@ class MainWindowTest : public MainWindowTestBase {
         Q_EMIT channels->activated(4); // "通道5"
         QCOMPARE(requested.size(), 2);
         QCOMPARE(requested.at(1).at(0).toString(), QStringLiteral("国内号"));
-        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+        // "通道2" opened its window; "国内号" has none yet and opens nothing.
+        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore + 1);
+        QVERIFY(findWindow(QStringLiteral("通道2")));
     }
 
     void accountRefresh()

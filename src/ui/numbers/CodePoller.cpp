@@ -106,13 +106,18 @@ void CodePoller::apply(NumberRowModel* rows, QWidget* window, const CodeOutcome&
     });
     if (!applied || outcome.kind != CodeOutcome::Kind::Sms)
         return;
-    const QString code = codeInSms(outcome.text);
     platform::playAlert();
     platform::setClipboardText(outcome.number + outcome.text);
     if (!window->isActiveWindow())
-        platform::showNotification(rowState::Arrived, code.isEmpty()
-                                                          ? outcome.number + QStringLiteral("：") + outcome.text
-                                                          : outcome.number + QStringLiteral(" 验证码：") + code);
+        platform::showNotification(rowState::Arrived, smsNotificationText(outcome.number, outcome.text));
+}
+
+QString smsNotificationText(const QString& number, const QString& sms)
+{
+    const QString code = codeInSms(sms);
+    if (code.isEmpty())
+        return number + QStringLiteral("：") + sms;
+    return number + QStringLiteral(" 验证码：") + code;
 }
 
 } // namespace lanque

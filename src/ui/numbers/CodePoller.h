@@ -27,6 +27,11 @@ struct CodeOutcome {
     QString text;
 };
 
+// The desktop notification's text for an SMS that reached a number: the number and the code,
+// or the number and the whole SMS when it holds no code. Every window that receives codes shows
+// this one.
+QString smsNotificationText(const QString& number, const QString& sms);
+
 // codePoller: for the life of its owner, walks the held numbers row by row and asks the code
 // server for the SMS of each row that waits for one (the rules of pollStep). When the SMS has
 // come it shows the SMS and its code in the row, plays the alert, puts the number followed by the

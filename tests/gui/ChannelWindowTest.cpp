@@ -1,0 +1,328 @@
+// The channel windows against the local service: search, take and designated number with their
+// keys, the holding state with its polls and time-out, release, closing, and opening the windows
+// from the main window's channel chooser.
+#include "GuiTestSupport.h"
+#include "MainWindowTestBase.h"
+
+#include "core/Timing.h"
+#include "platform/Notification.h"
+#include "ui/channels/ChannelWindow.h"
+#include "ui/main/TakePage.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace lanque;
+using namespace lanque::test;
+
+namespace {
+const QString Received = QStringLiteral("获取成功");
+const QString TimedOut = QStringLiteral("获取短信超时,请更换一个号码尝试[s]");
+const QString Taking = QStringLiteral("正在获取手机号...");
+} // namespace
+
+class ChannelWindowTest : public MainWindowTestBase {
+    Q_OBJECT
+  public:
+    // Polls every 20 ms; the 300 s time-out lasts 6 s.
+    ChannelWindowTest() : MainWindowTestBase(50) {}
+
+  private:
+    QPointer<ChannelWindow> channel;
+
+    ChannelWindow* open(const QString& title)
+    {
+        const ChannelSpec* spec = channels::byTitle(title);
+        if (!spec)
+            return nullptr;
+        channel = new ChannelWindow(*spec);
+        channel->show();
+        return channel;
+    }
+    template <class T> T* control(const char* name) const { return findControl<T>(channel, QString::fromUtf8(name)); }
+    QLineEdit* numberBox() const { return control<QLineEdit>("编辑框1"); }
+    QString status() const { return control<QPlainTextEdit>("编辑框5")->toPlainText(); }
+    void press(const char* name)
+    {
+        auto* button = control<QPushButton>(name);
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    bool exclusive() const { return !channel->spec().exclusiveListPath.isEmpty(); }
+    std::string takePath() const { return channel->spec().takePath.toStdString(); }
+    std::string pollPath() const { return channel->spec().pollPath.toStdString(); }
+    std::string releasePath() const { return channel->spec().releasePath.toStdString(); }
+
+    // Searches "快手" and, in the exclusive window, loads the exclusive projects of the first.
+    void pickProject()
+    {
+        control<QLineEdit>("编辑框4")->setText(QStringLiteral("快手"));
+        press("按钮2");
+        if (exclusive())
+            press("按钮7");
+    }
+    // Takes a number with the default options; true when the window holds it.
+    bool takeNumber()
+    {
+        pickProject();
+        press("按钮3");
+        return channel->isHolding() && !numberBox()->text().isEmpty();
+    }
+    QString lastKeys(const std::string& endpoint) const
+    {
+        const QStringList keys = keysOf(endpoint);
+        return keys.isEmpty() ? QString() : keys.last();
+    }
+
+    static void addChannelRows()
+    {
+        QTest::addColumn<QString>("title");
+        for (const char* title : {"通道2", "通道6", "通道2[专属项目]"})
+            QTest::newRow(title) << QString::fromUtf8(title);
+    }
+
+  private Q_SLOTS:
+    void cleanup()
+    {
+        delete channel;
+        platform::setNotificationHandler({});
+        MainWindowTestBase::cleanup();
+    }
+
+    void takeAndDesignatedSendTheirKeysInOrder_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("takeKeys");
+        QTest::addColumn<QString>("designatedKeys");
+        QTest::newRow("通道2") << QStringLiteral("通道2") << QStringLiteral("&itemid=5001&phonetype=0&phone=&Province=")
+                               << QStringLiteral("&itemid=5001&phonetype=0&phone=13912345678");
+        QTest::newRow("通道6") << QStringLiteral("通道6") << QStringLiteral("&itemid=5001&isp=0&card=0&area=&phone=")
+                               << QStringLiteral("&itemid=5001&isp=0&card=0&area=&phone=13912345678");
+        QTest::newRow("通道2[专属项目]") << QStringLiteral("通道2[专属项目]")
+                                         << QStringLiteral("&itemid=7001&phonetype=0&phone=&Province=")
+                                         << QStringLiteral("&itemid=7001&phonetype=0&phone=13912345678&Province=");
+    }
+    void takeAndDesignatedSendTheirKeysInOrder()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, takeKeys);
+        QFETCH(QString, designatedKeys);
+        QVERIFY(open(title));
+        QVERIFY(takeNumber());
+        QVERIFY2(lastKeys(takePath()).endsWith(takeKeys), qPrintable(lastKeys(takePath())));
+        press("按钮5");
+        QVERIFY(!channel->isHolding());
+        // A designated number typed with blanks goes without them.
+        numberBox()->setText(QStringLiteral("139 1234 5678"));
+        press("按钮4");
+        QVERIFY(channel->isHolding());
+        QVERIFY2(lastKeys(takePath()).endsWith(designatedKeys), qPrintable(lastKeys(takePath())));
+        QCOMPARE(numberBox()->text(), QStringLiteral("13912345678"));
+        // The next row designates the same number.
+        press("按钮5");
+        QCOMPARE(status(), QStringLiteral("释放成功"));
+    }
+
+    void aSearchOfBlanksSendsNothing_data() { addChannelRows(); }
+    void aSearchOfBlanksSendsNothing()
+    {
+        QFETCH(QString, title);
+        QVERIFY(open(title));
+        control<QLineEdit>("编辑框4")->setText(QStringLiteral("   "));
+        press("按钮2");
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("请输入要搜索的项目")});
+        QCOMPARE(requests(channel->spec().searchPath.toStdString()), 0);
+    }
+
+    void searchListsProjectsWithoutQuotesOrItsNotFoundItem_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("reply"); // "" for the service's own
+        QTest::addColumn<QString>("firstItem");
+        QTest::newRow("通道2 found") << QStringLiteral("通道2") << QString()
+                                     << QStringLiteral("[5001]《快手 极速版》 - {价格}：0.8");
+        QTest::newRow("通道6 without list")
+            << QStringLiteral("通道6") << QStringLiteral(R"({"code":1})") << QStringLiteral("未搜索到相关项目");
+        QTest::newRow("exclusive single record")
+            << QStringLiteral("通道2[专属项目]") << QStringLiteral("[6001]快手专区")
+            << QStringLiteral("未搜索到相关项目");
+    }
+    void searchListsProjectsWithoutQuotesOrItsNotFoundItem()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, reply);
+        QFETCH(QString, firstItem);
+        QVERIFY(open(title));
+        if (!reply.isEmpty())
+            service().setReply(channel->spec().searchPath.toStdString(), reply);
+        control<QLineEdit>("编辑框4")->setText(QStringLiteral("快手"));
+        press("按钮2");
+        auto* projects = control<QComboBox>("组合框_取号_项目列表");
+        QVERIFY2(projects->itemText(0) == firstItem, qPrintable(status()));
+        QCOMPARE(projects->currentIndex(), 0);
+        QCOMPARE(status(), QStringLiteral("搜索完毕"));
+        QVERIFY(channel->isEnabled());
+    }
+
+    void aTenDigitDesignatedNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("statusAfter");
+        QTest::newRow("通道2") << QStringLiteral("通道2") << Taking;
+        QTest::newRow("通道6") << QStringLiteral("通道6") << QString();
+        QTest::newRow("通道2[专属项目]") << QStringLiteral("通道2[专属项目]") << Taking;
+    }
+    void aTenDigitDesignatedNumberIsRefused()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, statusAfter);
+        QVERIFY(open(title));
+        pickProject();
+        control<QPlainTextEdit>("编辑框5")->clear();
+        messages->clear();
+        numberBox()->setText(QStringLiteral("1391234567"));
+        press("按钮4");
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("请填写正确的手机号码")});
+        QCOMPARE(status(), statusAfter);
+        QCOMPARE(requests(takePath()), 0);
+        QVERIFY(!channel->isHolding());
+        QVERIFY(channel->isEnabled());
+    }
+
+    void theSmsEndsPollingAndALateReplyLeavesIt_data() { addChannelRows(); }
+    void theSmsEndsPollingAndALateReplyLeavesIt()
+    {
+        QFETCH(QString, title);
+        QList<platform::ShownNotification> shown;
+        platform::setNotificationHandler([&shown](const platform::ShownNotification& n) { shown.append(n); });
+        QVERIFY(open(title));
+        QVERIFY(takeNumber());
+        const QString number = numberBox()->text();
+        // The next poll answers late, after the SMS has been shown.
+        service::Fault late;
+        late.reply = QByteArrayLiteral("waiting");
+        late.delayMs = 600;
+        service().addFault(pollPath(), late);
+        service().clearRequests();
+        QTRY_VERIFY(requests(pollPath()) >= 1);
+        // Another window is active, so the SMS is also announced on the desktop.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(service().state().deliverChannelSmsNow(number));
+        QTRY_VERIFY(status().contains(Received));
+        QVERIFY(!channel->isHolding());
+        QVERIFY(!control<QTimer>("获取短信时钟")->isActive());
+        QVERIFY(control<QPushButton>("按钮3")->isEnabled());
+        QTRY_COMPARE(channel->runningPolls(), 0);
+        QVERIFY(status().contains(Received));
+        QCOMPARE(numberBox()->text(), number);
+        QTRY_COMPARE(shown.size(), 1);
+        QVERIFY(shown.first().text.startsWith(number));
+    }
+
+    void theTimeOutFreesTheControlsAndKeepsTheNumber()
+    {
+        QVERIFY(open(QStringLiteral("通道2")));
+        QVERIFY(takeNumber());
+        const QString number = numberBox()->text();
+        QVERIFY(!control<QPushButton>("按钮3")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(status() == TimedOut, 15000);
+        QVERIFY(!channel->isHolding());
+        QCOMPARE(numberBox()->text(), number);
+        for (const char* name : {"按钮2", "按钮3", "按钮4"})
+            QVERIFY2(control<QPushButton>(name)->isEnabled(), name);
+        QVERIFY(numberBox()->isEnabled());
+    }
+
+    void releaseSendsTheProjectOfItsChannel_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("projectKey");
+        QTest::newRow("通道2: the selected project") << QStringLiteral("通道2") << QStringLiteral("project_id=5001&");
+        QTest::newRow("exclusive: the take reply's")
+            << QStringLiteral("通道2[专属项目]") << QStringLiteral("project_id=97001&");
+    }
+    void releaseSendsTheProjectOfItsChannel()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, projectKey);
+        QVERIFY(open(title));
+        // An empty number box sends nothing.
+        press("按钮5");
+        QCOMPARE(requests(releasePath()), 0);
+        QVERIFY(takeNumber());
+        const QString number = numberBox()->text();
+        // A release that gets no answer keeps the number held.
+        service().closeWithoutReply(releasePath());
+        press("按钮5");
+        QCOMPARE(requests(releasePath()), 1);
+        QCOMPARE(numberBox()->text(), number);
+        QVERIFY(channel->isHolding());
+        press("按钮5");
+        QVERIFY2(lastKeys(releasePath()).contains(projectKey + QStringLiteral("phone_num=") + number),
+                 qPrintable(lastKeys(releasePath())));
+        QCOMPARE(status(), QStringLiteral("释放成功"));
+        QVERIFY(numberBox()->text().isEmpty());
+        QVERIFY(!channel->isHolding());
+    }
+
+    void closingEndsRunningPollsAtOnceAndSendsNothing()
+    {
+        QVERIFY(open(QStringLiteral("通道2")));
+        QVERIFY(takeNumber());
+        // Polls held unanswered for a while, longer than the close may take.
+        service().answerNothing(pollPath(), 3000, 100);
+        QTRY_VERIFY(channel->runningPolls() >= 2);
+        const std::string release = releasePath();
+        service().clearRequests();
+        QElapsedTimer clock;
+        clock.start();
+        channel->close();
+        QTRY_VERIFY(!channel);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(requests(release), 0);
+        service().clearFaults();
+    }
+
+    void theChooserOpensOneWindowPerChannelAndTheMainWindowClosesThem()
+    {
+        QVERIFY(openActivatedMainWindow());
+        auto* chooser = combo("组合框_通道_项目列表");
+        const auto choose = [chooser](const QString& item) {
+            chooser->setCurrentIndex(chooser->findText(item));
+            Q_EMIT chooser->activated(chooser->currentIndex());
+        };
+        choose(QStringLiteral("通道2"));
+        QPointer<QWidget> two = findWindow(QStringLiteral("通道2"));
+        QVERIFY(two);
+        QVERIFY(!two->isModal());
+        QCOMPARE(findControl<QPlainTextEdit>(two, QStringLiteral("编辑框2"))->toPlainText(),
+                 QStringLiteral("通道2公告：号码充足，5分钟内未收到短信请更换号码。"));
+        choose(QStringLiteral("通道2"));
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            open += w->objectName() == QStringLiteral("通道2") && w->isVisible() ? 1 : 0;
+        QCOMPARE(open, 1);
+        QTest::mouseClick(findControl<QPushButton>(two, QStringLiteral("按钮7")), Qt::LeftButton);
+        QPointer<QWidget> exclusiveWindow = findWindow(QStringLiteral("通道2[专属项目]"));
+        QVERIFY(exclusiveWindow);
+        choose(QStringLiteral("通道6"));
+        QPointer<QWidget> six = findWindow(QStringLiteral("通道6"));
+        QVERIFY(six);
+        // Channels without a window here open nothing.
+        choose(QStringLiteral("通道3"));
+        QVERIFY(!findWindow(QStringLiteral("通道3")));
+        window->close(); // "退出用户端" is answered OK
+        QTRY_VERIFY(!two && !exclusiveWindow && !six);
+    }
+};
+
+QTEST_MAIN(ChannelWindowTest)
+#include "ChannelWindowTest.moc"
