@@ -1,8 +1,8 @@
 #pragma once
 #include "Account.h"
 #include "AccountRecords.h"
-#include "Docking.h"
 #include "ChannelData.h"
+#include "Docking.h"
 #include "Order.h"
 #include "Project.h"
 #include "SiteContent.h"
