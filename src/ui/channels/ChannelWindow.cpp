@@ -188,6 +188,21 @@ void ChannelWindow::fetchNotice()
     m_notice->setPlainText(platform::webFetchText(url));
 }
 
+std::optional<QString> ChannelWindow::fetchAfterPause(const QString& status, const ServiceCall& call)
+{
+    // The window is held from the status to the reply; nothing when it closed meanwhile.
+    QPointer<ChannelWindow> self(this);
+    platform::WindowLock lock(this);
+    setStatus(status);
+    platform::waitPumping(m_spec.searchPauseMs);
+    if (!self)
+        return std::nullopt;
+    QString reply = fetch(call);
+    if (!self)
+        return std::nullopt;
+    return reply;
+}
+
 QString ChannelWindow::fetch(const ServiceCall& call) const
 {
     const CurrentUser& user = currentUser();
@@ -219,21 +234,13 @@ void ChannelWindow::search()
         return;
     }
     const QString keyword = removeBlanks(m_search->text());
-    QPointer<ChannelWindow> self(this);
     m_projects->clear();
     if (m_exclusive)
         m_exclusive->clear();
-    QString reply;
-    {
-        platform::WindowLock lock(this);
-        setStatus(Searching);
-        platform::waitPumping(m_spec.searchPauseMs);
-        if (!self)
-            return;
-        reply = fetch(channelCalls::search(m_spec, keyword));
-        if (!self)
-            return;
-    }
+    const std::optional<QString> fetched = fetchAfterPause(Searching, channelCalls::search(m_spec, keyword));
+    if (!fetched)
+        return;
+    const QString& reply = *fetched;
     if (m_spec.searchForm == ChannelSearchForm::Records) {
         const QStringList items = channelReplies::recordItems(reply);
         for (qsizetype i = 0; i < items.size(); ++i)
@@ -256,19 +263,12 @@ void ChannelWindow::loadExclusiveProjects()
     const QString item = m_projects->currentText();
     if (!item.isEmpty()) {
         const QString id = textBetween(item, QStringLiteral("["), QStringLiteral("]"));
-        QPointer<ChannelWindow> self(this);
         m_exclusive->clear();
-        QString reply;
-        {
-            platform::WindowLock lock(this);
-            setStatus(LoadingExclusive);
-            platform::waitPumping(m_spec.searchPauseMs);
-            if (!self)
-                return;
-            reply = fetch(channelCalls::exclusiveList(m_spec, id));
-            if (!self)
-                return;
-        }
+        const std::optional<QString> fetched =
+            fetchAfterPause(LoadingExclusive, channelCalls::exclusiveList(m_spec, id));
+        if (!fetched)
+            return;
+        const QString& reply = *fetched;
         const QStringList items = channelReplies::recordItems(reply);
         for (qsizetype i = 0; i < items.size(); ++i)
             platform::addItem(m_exclusive, items.at(i), static_cast<int>(i + 1));

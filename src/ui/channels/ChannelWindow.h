@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include <memory>
 #include <vector>
 
@@ -73,6 +75,8 @@ class ChannelWindow : public QWidget {
     QString takeItem() const;
     QStringList optionCodes() const;
     QString fetch(const ServiceCall& call) const;
+    // A search-like request: the status shown, the window held, the search pause, the request.
+    std::optional<QString> fetchAfterPause(const QString& status, const ServiceCall& call);
     void setStatus(const QString& text);
     void handleTakeReply(const QString& projectId, const QString& reply);
     void enterHolding();
