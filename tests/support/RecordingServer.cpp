@@ -10,6 +10,8 @@
 #include <cctype>
 #include <chrono>
 
+#include <functional>
+
 namespace lanque::test {
 
 namespace {
@@ -39,6 +41,19 @@ int listenOnLoopback(int& port)
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     port = ntohs(addr.sin_port);
     return fd;
+}
+
+// Accepts connections until `stop`, handing each to `handle` on this thread.
+void acceptEach(int listenFd, const std::atomic<bool>& stop, const std::function<void(int client)>& handle)
+{
+    while (!stop) {
+        pollfd p{listenFd, POLLIN, 0};
+        if (::poll(&p, 1, 20) <= 0)
+            continue;
+        const int client = ::accept(listenFd, nullptr, nullptr);
+        if (client >= 0)
+            handle(client);
+    }
 }
 
 } // namespace
@@ -117,13 +132,7 @@ SilentServer::SilentServer(std::string partial) : m_partial(std::move(partial))
 {
     m_listen = listenOnLoopback(m_port);
     m_thread = std::thread([this] {
-        while (!m_stop) {
-            pollfd p{m_listen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            const int client = ::accept(m_listen, nullptr, nullptr);
-            if (client < 0)
-                continue;
+        acceptEach(m_listen, m_stop, [this](int client) {
             {
                 std::lock_guard lock(m_mutex);
                 m_clients.push_back(client);
@@ -140,7 +149,7 @@ SilentServer::SilentServer(std::string partial) : m_partial(std::move(partial))
                 }
                 (void)::send(client, m_partial.data(), m_partial.size(), MSG_NOSIGNAL);
             }
-        }
+        });
     });
 }
 
@@ -171,16 +180,10 @@ TrickleServer::TrickleServer(std::string head, std::string body, std::chrono::mi
 {
     m_listen = listenOnLoopback(m_port);
     m_thread = std::thread([this] {
-        while (!m_stop) {
-            pollfd p{m_listen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0)
-                continue;
-            const int client = ::accept(m_listen, nullptr, nullptr);
-            if (client < 0)
-                continue;
+        acceptEach(m_listen, m_stop, [this](int client) {
             serve(client);
             ::close(client);
-        }
+        });
     });
 }
 

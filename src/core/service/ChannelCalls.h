@@ -18,7 +18,7 @@ struct ChannelOption {
     QString caption;                        // "运营商"
     QString key;                            // "phonetype"
     QList<QPair<QString, QString>> choices; // text shown, code sent; the first is selected
-    // Where its key stands among the keys after the project id; the number stands at the spec's
+    // Where its key stands among the keys after the project id; the number stands at the channel's
     // numberKeyPosition among them.
     int keyPosition = 0;
     // Channel 2 sends its province only with a take.
@@ -79,14 +79,14 @@ namespace channels {
 const ChannelSpec& channel2();
 const ChannelSpec& channel6();
 const ChannelSpec& channel2Exclusive();
-// The spec of a window title; null for a title no channel window has.
+// The channel of a window title; null for a title no channel window has.
 const ChannelSpec* byTitle(const QString& title);
 
 // The 31 provinces in the order the channel lists show them, with their GB/T 2260 codes.
 const QList<QPair<QString, QString>>& provinceCodes();
 } // namespace channels
 
-// The requests of a channel. `codes` holds the code of each option of the spec, in its order.
+// The requests of a channel. `codes` holds the code of each option of the channel, in its order.
 namespace channelCalls {
 ServiceCall notice(const ChannelSpec& spec);
 ServiceCall search(const ChannelSpec& spec, const QString& keyword);

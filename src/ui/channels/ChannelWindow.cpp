@@ -279,14 +279,23 @@ void ChannelWindow::loadExclusiveProjects()
     m_exclusive->setCurrentIndex(0);
 }
 
-void ChannelWindow::take()
+QString ChannelWindow::chosenProjectId()
 {
     const QString item = takeItem();
     if (item.isEmpty()) {
         platform::messageBox(this, NoProject, {}, platform::MessageIcon::None);
-        return;
+        return {};
     }
-    const QString projectId = textBetween(item, QStringLiteral("["), QStringLiteral("]"));
+    // Never null for a chosen item, even when its brackets hold nothing.
+    const QString id = textBetween(item, QStringLiteral("["), QStringLiteral("]"));
+    return id.isNull() ? QStringLiteral("") : id;
+}
+
+void ChannelWindow::take()
+{
+    const QString projectId = chosenProjectId();
+    if (projectId.isNull())
+        return;
     const QStringList codes = optionCodes();
     QPointer<ChannelWindow> self(this);
     QString reply;
@@ -305,12 +314,9 @@ void ChannelWindow::take()
 
 void ChannelWindow::takeDesignated()
 {
-    const QString item = takeItem();
-    if (item.isEmpty()) {
-        platform::messageBox(this, NoProject, {}, platform::MessageIcon::None);
+    const QString projectId = chosenProjectId();
+    if (projectId.isNull())
         return;
-    }
-    const QString projectId = textBetween(item, QStringLiteral("["), QStringLiteral("]"));
     const QStringList codes = optionCodes();
     QPointer<ChannelWindow> self(this);
     platform::WindowLock lock(this);

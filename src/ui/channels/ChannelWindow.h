@@ -75,6 +75,9 @@ class ChannelWindow : public QWidget {
     QString takeItem() const;
     QStringList optionCodes() const;
     QString fetch(const ServiceCall& call) const;
+    // The project id of the item chosen for a take; a null text (after telling the user) when
+    // none is chosen.
+    QString chosenProjectId();
     // A search-like request: the status shown, the window held, the search pause, the request.
     std::optional<QString> fetchAfterPause(const QString& status, const ServiceCall& call);
     void setStatus(const QString& text);
@@ -95,7 +98,7 @@ class ChannelWindow : public QWidget {
     QPushButton* m_searchButton = nullptr;
     QComboBox* m_projects = nullptr;
     QComboBox* m_exclusive = nullptr;  // only in a window that loads exclusive projects
-    std::vector<QComboBox*> m_options; // in the order of the spec's options
+    std::vector<QComboBox*> m_options; // in the order of the channel's options
     QLineEdit* m_number = nullptr;
     QPushButton* m_takeButton = nullptr;
     QPushButton* m_designatedButton = nullptr;

@@ -17,7 +17,7 @@ ServerTable servers()
 const Credentials user{QStringLiteral("demo2026"), QStringLiteral("pw")};
 const QString signedIn = QStringLiteral("username=demo2026&password=pw");
 
-// The codes of the spec's options for these choice texts (one per option, in the spec's order).
+// The codes of the channel's options for these choice texts (one per option, in the channel's order).
 QStringList codes(const ChannelSpec& spec, const QStringList& choices)
 {
     QStringList out;
