@@ -4,6 +4,7 @@
 #include "core/service/RentalReplies.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
 #include <QGridLayout>
@@ -60,7 +61,7 @@ PageControls buildPage(QWidget* page, const PageTexts& t)
     PageControls c{};
     c.name = platform::named(new QLineEdit(page), text(t.nameEdit));
     c.detail = platform::named(new QPlainTextEdit(page), text(t.detailEdit));
-    c.submit = platform::named(new QPushButton(QStringLiteral("确定"), page), text(t.button));
+    c.submit = namedButton(page, text(t.button), QStringLiteral("确定"));
     grid->addWidget(platform::caption(page, text(t.nameCaption), QStringLiteral("项目名称："), c.name), 0, 0);
     grid->addWidget(c.name, 0, 1);
     grid->addWidget(label(page, text(t.nameMark), QStringLiteral("*")), 0, 2);

@@ -1,6 +1,7 @@
 #include "ui/common/RecordListWindow.h"
 
 #include "platform/Controls.h"
+#include "ui/common/ClientWindow.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -11,10 +12,7 @@ namespace lanque {
 RecordListWindow::RecordListWindow(RecordListSpec spec, QWidget* parent)
     : QWidget(parent, Qt::Window), m_spec(std::move(spec))
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(m_spec.title);
-    setWindowTitle(m_spec.title);
-    resize(m_spec.width, m_spec.height);
+    setUpWindow(this, m_spec.title, m_spec.width, m_spec.height);
     m_layout = new QVBoxLayout(this);
     m_list = platform::named(new platform::ReportView(this), QStringLiteral("超级列表框_取码_列表框"));
     m_list->setColumns(m_spec.columns);

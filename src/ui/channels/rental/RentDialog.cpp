@@ -5,6 +5,7 @@
 #include "core/service/RentalReplies.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 #include "ui/common/ServiceLists.h"
 
@@ -27,20 +28,11 @@ const QString CountryPrompt = QStringLiteral("点我选择国家代号");
 const QString NoDuration = QStringLiteral("窗口获取时长租用异常，请关闭窗口重新打开");
 const QString NoCount = QStringLiteral("租用数量不能为空");
 const QString ZeroCount = QStringLiteral("租用数量不能为0");
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& text)
-{
-    return platform::named(new QPushButton(text, parent), name);
-}
 } // namespace
 
 RentDialog::RentDialog(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    const QString title = QStringLiteral("租用");
-    setObjectName(title);
-    setWindowTitle(title);
-    resize(275, 220);
+    setUpWindow(this, QStringLiteral("租用"), 275, 220);
 
     auto* grid = new QGridLayout(this);
     m_countries = platform::named(new QComboBox(this), QStringLiteral("组合框_取号_项目列表2"));
@@ -51,11 +43,11 @@ RentDialog::RentDialog(QWidget* parent) : QWidget(parent, Qt::Window)
     grid->addWidget(m_durations, 1, 1);
 
     auto* countRow = new QHBoxLayout;
-    auto* plus = button(this, QStringLiteral("按钮2"), QStringLiteral("+"));
+    auto* plus = namedButton(this, QStringLiteral("按钮2"), QStringLiteral("+"));
     m_count = platform::named(new QLineEdit(QStringLiteral("1"), this), QStringLiteral("编辑框1"));
     // A count is a whole number; nine digits keep "+" within range.
     m_count->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), m_count));
-    auto* minus = button(this, QStringLiteral("按钮1"), QStringLiteral("-"));
+    auto* minus = namedButton(this, QStringLiteral("按钮1"), QStringLiteral("-"));
     for (QPushButton* b : {plus, minus})
         b->setFixedWidth(40);
     countRow->addWidget(plus);
@@ -64,8 +56,8 @@ RentDialog::RentDialog(QWidget* parent) : QWidget(parent, Qt::Window)
     grid->addWidget(platform::caption(this, QStringLiteral("标签2"), QStringLiteral("租用号码数量"), m_count), 2, 0);
     grid->addLayout(countRow, 2, 1);
 
-    auto* rentButton = button(this, QStringLiteral("按钮5"), QStringLiteral("申请租用"));
-    auto* back = button(this, QStringLiteral("按钮6"), QStringLiteral("返回"));
+    auto* rentButton = namedButton(this, QStringLiteral("按钮5"), QStringLiteral("申请租用"));
+    auto* back = namedButton(this, QStringLiteral("按钮6"), QStringLiteral("返回"));
     grid->addWidget(rentButton, 3, 0, 1, 2);
     grid->addWidget(back, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);

@@ -6,6 +6,7 @@
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "ui/channels/rental/RenewalRecordsWindow.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 #include "ui/common/ServiceRows.h"
 
@@ -43,8 +44,8 @@ RentalRecordsWindow::RentalRecordsWindow(QWidget* parent)
     windowLayout()->addLayout(numberRow);
     m_durations = platform::named(new QComboBox(this), QStringLiteral("组合框_取号_项目列表1"));
     windowLayout()->addWidget(m_durations);
-    auto* renewButton = platform::named(new QPushButton(QStringLiteral("续费"), this), QStringLiteral("按钮7"));
-    auto* renewals = platform::named(new QPushButton(QStringLiteral("续费记录"), this), QStringLiteral("按钮1"));
+    auto* renewButton = namedButton(this, QStringLiteral("按钮7"), QStringLiteral("续费"));
+    auto* renewals = namedButton(this, QStringLiteral("按钮1"), QStringLiteral("续费记录"));
     windowLayout()->addWidget(renewButton);
     windowLayout()->addWidget(renewals);
 

@@ -13,6 +13,7 @@
 #include "ui/account/RentalSmsRecordsWindow.h"
 #include "ui/channels/rental/RentDialog.h"
 #include "ui/channels/rental/RentalRecordsWindow.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 #include "ui/common/ServiceLists.h"
 #include "ui/common/ServiceRows.h"
@@ -34,20 +35,11 @@ const QString Start = QStringLiteral("开始获取");
 const QString Stop = QStringLiteral("停止获取");
 const QString Started = QStringLiteral("开始获取短信...");
 const QString Stopped = QStringLiteral("已停止获取短信[s]");
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& text)
-{
-    return platform::named(new QPushButton(text, parent), name);
-}
 } // namespace
 
 RentalWindow::RentalWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    const QString title = QStringLiteral("国外号[租用]");
-    setObjectName(title);
-    setWindowTitle(title);
-    resize(822, 490);
+    setUpWindow(this, QStringLiteral("国外号[租用]"), 822, 490);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buildTopRow());
@@ -58,7 +50,7 @@ RentalWindow::RentalWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_status = platform::named(new QLineEdit(this), QStringLiteral("编辑框1"));
     m_status->setReadOnly(true);
     layout->addWidget(m_status);
-    auto* back = button(this, QStringLiteral("按钮6"), QStringLiteral("返回"));
+    auto* back = namedButton(this, QStringLiteral("按钮6"), QStringLiteral("返回"));
     layout->addWidget(back);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 
@@ -83,12 +75,12 @@ QHBoxLayout* RentalWindow::buildTopRow()
     m_numbers->setMinimumWidth(200);
     row->addWidget(platform::caption(this, QStringLiteral("标签1"), QStringLiteral("号码"), m_numbers));
     row->addWidget(m_numbers, 1);
-    m_fetchButton = button(this, QStringLiteral("按钮2"), Start);
-    auto* copy = button(this, QStringLiteral("按钮3"), QStringLiteral("复制号码"));
-    auto* rent = button(this, QStringLiteral("按钮5"), QStringLiteral("租用号码"));
-    auto* applications = button(this, QStringLiteral("按钮1"), QStringLiteral("申请记录"));
-    auto* records = button(this, QStringLiteral("按钮7"), QStringLiteral("租用记录"));
-    auto* smsRecords = button(this, QStringLiteral("按钮8"), QStringLiteral("短信记录"));
+    m_fetchButton = namedButton(this, QStringLiteral("按钮2"), Start);
+    auto* copy = namedButton(this, QStringLiteral("按钮3"), QStringLiteral("复制号码"));
+    auto* rent = namedButton(this, QStringLiteral("按钮5"), QStringLiteral("租用号码"));
+    auto* applications = namedButton(this, QStringLiteral("按钮1"), QStringLiteral("申请记录"));
+    auto* records = namedButton(this, QStringLiteral("按钮7"), QStringLiteral("租用记录"));
+    auto* smsRecords = namedButton(this, QStringLiteral("按钮8"), QStringLiteral("短信记录"));
     for (QPushButton* b : {m_fetchButton, copy, rent, applications, records, smsRecords})
         row->addWidget(b);
 
