@@ -247,4 +247,45 @@ void DemoData::seedAccounts(ServiceData& data)
     data.accounts[merchant.userName] = merchant;
 }
 
+void DemoData::seedRentalOffer(RentalData& rental)
+{
+    rental.notice = QStringLiteral("国外号租用公告：租用期内号码归您独享，可反复接收短信；到期后请及时续费，"
+                                   "过期号码将被回收。");
+    rental.countries = {{QStringLiteral("英国号"), QStringLiteral("44"), 10},
+                        {QStringLiteral("波兰号"), QStringLiteral("48"), 9},
+                        {QStringLiteral("美国号"), QStringLiteral("1"), 10},
+                        {QStringLiteral("德国号"), QStringLiteral("49"), 10}};
+    rental.durations = {
+        {QStringLiteral("一周"), 7, 1500}, {QStringLiteral("一个月"), 30, 5000}, {QStringLiteral("三个月"), 90, 13500}};
+}
+
+void DemoData::seedRentedNumbers(RentalData& rental)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    RentedNumber running;
+    running.user = DemoUser;
+    running.country = QStringLiteral("英国号");
+    running.number = DemoRentedNumber;
+    running.expiry = now.addDays(20);
+    running.sms = {{QStringLiteral("[Lanmail] Your login code is 482913."), now.addSecs(-3600)},
+                   {QStringLiteral("[Lanmail] Your login code is 730154."), now.addSecs(30)}};
+    RentedNumber expired;
+    expired.user = DemoUser;
+    expired.country = QStringLiteral("波兰号");
+    expired.number = DemoExpiredNumber;
+    expired.expiry = now.addDays(-3);
+    expired.sms = {{QStringLiteral("Kod weryfikacyjny: 551208"), now.addDays(-5)}};
+    rental.numbers = {running, expired};
+    RentalOrder order;
+    order.id = QStringLiteral("ZY5026041400001");
+    order.user = DemoUser;
+    order.country = running.country;
+    order.duration = QStringLiteral("一个月");
+    order.count = 1;
+    order.amountCents = 5000;
+    order.placed = now.addDays(-10);
+    order.reviewedAt = order.placed.addSecs(60);
+    rental.orders = {order};
+}
+
 } // namespace lanque::service

@@ -40,6 +40,12 @@ class DemoData {
     static inline const QString ExclusiveProjectId = QStringLiteral("7001");
     static void seedChannels(ChannelData& channels);
     static void seedAccounts(ServiceData& data);
+    // Foreign-number rental: the countries, durations and notice, and the demo user's rented
+    // numbers: one running with an SMS received and another on its way, one expired.
+    static inline const QString DemoRentedNumber = QStringLiteral("447700900123");
+    static inline const QString DemoExpiredNumber = QStringLiteral("48500100200");
+    static void seedRentalOffer(RentalData& rental);
+    static void seedRentedNumbers(RentalData& rental);
 };
 
 } // namespace lanque::service

@@ -111,9 +111,11 @@ LocalService::LocalService(LocalServiceOptions options) : m_options(std::move(op
         DemoData::seedDockings(data);
         DemoData::seedTexts(data.site);
         DemoData::seedChannels(data.channels);
+        DemoData::seedRentalOffer(data.rental);
         if (m_options.seedDemoAccounts) {
             DemoData::seedAccounts(data);
             DemoData::seedRecords(data);
+            DemoData::seedRentedNumbers(data.rental);
         }
         data.smsDelay = std::chrono::milliseconds(m_options.smsDelayMs);
         data.host = m_options.host;

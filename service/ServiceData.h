@@ -5,6 +5,7 @@
 #include "Docking.h"
 #include "Order.h"
 #include "Project.h"
+#include "RentalData.h"
 #include "SiteContent.h"
 
 #include <QString>
@@ -52,6 +53,9 @@ struct ServiceData {
     // The alternative channels: their projects, exclusive projects and taken numbers, whose
     // SMS arrive after the same SMS delay.
     ChannelData channels;
+    // Foreign-number rental and the project applications; its SMS and reviews come after the same
+    // SMS delay.
+    RentalData rental;
 
     SiteContent site;
     std::mt19937 random{std::random_device{}()};

@@ -11,6 +11,7 @@ void registerAllEndpoints(Dispatcher& dispatcher)
     registerSiteEndpoints(dispatcher);
     registerDockingEndpoints(dispatcher);
     registerRecordEndpoints(dispatcher);
+    registerRentalEndpoints(dispatcher);
 }
 
 } // namespace lanque::service

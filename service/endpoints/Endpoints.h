@@ -13,6 +13,7 @@ void registerNumberEndpoints(Dispatcher& dispatcher);    // take, code, release,
 void registerSiteEndpoints(Dispatcher& dispatcher);      // the web site and the region lookup
 void registerDockingEndpoints(Dispatcher& dispatcher);   // exclusive dockings
 void registerRecordEndpoints(Dispatcher& dispatcher);    // records and the referral summary
+void registerRentalEndpoints(Dispatcher& dispatcher);    // foreign-number rental, project applications
 
 void registerAllEndpoints(Dispatcher& dispatcher);
 

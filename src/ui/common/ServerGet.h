@@ -3,7 +3,10 @@
 
 #include <QString>
 
+#include <optional>
+
 class QObject;
+class QWidget;
 
 namespace lanque {
 
@@ -16,5 +19,14 @@ namespace lanque {
 // at any time; when the context is gone or the worker is stopping, nothing is sent and the reply
 // is "".
 QString serverGet(QObject* context, const ServiceCall& call);
+
+// The same through the one-shot web fetch (its browser-like headers and 15-second time-outs), the
+// way the channel and rental windows call their servers.
+QString webGet(QObject* context, const ServiceCall& call);
+
+// A handler's request with its window held (disabled, still painting) until the reply is there.
+// Nothing when the window went away meanwhile: the handler then ends at once.
+std::optional<QString> heldServerGet(QWidget* window, const ServiceCall& call);
+std::optional<QString> heldWebGet(QWidget* window, const ServiceCall& call);
 
 } // namespace lanque

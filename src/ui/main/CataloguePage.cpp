@@ -9,6 +9,7 @@
 #include "platform/ReportView.h"
 #include "platform/WindowLock.h"
 #include "platform/base/WindowThread.h"
+#include "ui/account/ProjectApplicationDialog.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/common/ServerGet.h"
 
@@ -86,6 +87,10 @@ CataloguePage::CataloguePage(QWidget* parent) : QWidget(parent)
             loadCatalogue();
     });
     connect(m_list, &platform::ReportView::rowRightClicked, this, &CataloguePage::rowRightClicked);
+    connect(m_addProject, &QPushButton::clicked, this, [this] {
+        ProjectApplicationDialog dialog(window());
+        dialog.exec();
+    });
 }
 
 void CataloguePage::loadCatalogue()

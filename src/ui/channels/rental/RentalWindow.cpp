@@ -1,0 +1,223 @@
+#include "ui/channels/rental/RentalWindow.h"
+
+#include "core/Timing.h"
+#include "core/service/RentalCalls.h"
+#include "core/service/RentalReplies.h"
+#include "core/text/Text.h"
+#include "platform/Controls.h"
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
+#include "platform/ReportView.h"
+#include "platform/base/WindowThread.h"
+#include "ui/account/ApplicationRecordsWindow.h"
+#include "ui/account/RentalSmsRecordsWindow.h"
+#include "ui/channels/rental/RentDialog.h"
+#include "ui/channels/rental/RentalRecordsWindow.h"
+#include "ui/common/ClientWindow.h"
+#include "ui/common/ServerGet.h"
+#include "ui/common/ServiceLists.h"
+#include "ui/common/ServiceRows.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace lanque {
+
+namespace {
+const QString Start = QStringLiteral("开始获取");
+const QString Stop = QStringLiteral("停止获取");
+const QString Started = QStringLiteral("开始获取短信...");
+const QString Stopped = QStringLiteral("已停止获取短信[s]");
+} // namespace
+
+RentalWindow::RentalWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setUpWindow(this, QStringLiteral("国外号[租用]"), 822, 490);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildTopRow());
+    m_sms = platform::named(new platform::ReportView(this), QStringLiteral("超级列表框_取码_列表框"));
+    m_sms->setColumns(
+        {{QStringLiteral("手机号"), 150}, {QStringLiteral("短信内容"), 440}, {QStringLiteral("时间"), 180}});
+    layout->addWidget(m_sms, 1);
+    m_status = platform::named(new QLineEdit(this), QStringLiteral("编辑框1"));
+    m_status->setReadOnly(true);
+    layout->addWidget(m_status);
+    auto* back = namedButton(this, QStringLiteral("按钮6"), QStringLiteral("返回"));
+    layout->addWidget(back);
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("获取短信时钟"));
+    connect(m_timer, &QTimer::timeout, this, &RentalWindow::tick);
+
+    // The list and the notice come once the window is up.
+    QTimer::singleShot(0, this, &RentalWindow::start);
+}
+
+RentalWindow::~RentalWindow()
+{
+    m_timer->stop();
+    m_fetch.stopAndWait();
+}
+
+QHBoxLayout* RentalWindow::buildTopRow()
+{
+    auto* row = new QHBoxLayout;
+    m_numbers = platform::named(new QComboBox(this), QStringLiteral("组合框_取号_项目列表1"));
+    m_numbers->setMinimumWidth(200);
+    row->addWidget(platform::caption(this, QStringLiteral("标签1"), QStringLiteral("号码"), m_numbers));
+    row->addWidget(m_numbers, 1);
+    m_fetchButton = namedButton(this, QStringLiteral("按钮2"), Start);
+    auto* copy = namedButton(this, QStringLiteral("按钮3"), QStringLiteral("复制号码"));
+    auto* rent = namedButton(this, QStringLiteral("按钮5"), QStringLiteral("租用号码"));
+    auto* applications = namedButton(this, QStringLiteral("按钮1"), QStringLiteral("申请记录"));
+    auto* records = namedButton(this, QStringLiteral("按钮7"), QStringLiteral("租用记录"));
+    auto* smsRecords = namedButton(this, QStringLiteral("按钮8"), QStringLiteral("短信记录"));
+    for (QPushButton* b : {m_fetchButton, copy, rent, applications, records, smsRecords})
+        row->addWidget(b);
+
+    connect(m_numbers, &QComboBox::activated, this, &RentalWindow::numberChosen);
+    connect(m_fetchButton, &QPushButton::clicked, this, &RentalWindow::toggleFetching);
+    connect(copy, &QPushButton::clicked, this, &RentalWindow::copyNumber);
+    connect(rent, &QPushButton::clicked, this, [this] {
+        if (RentDialog* opened = openBeside(m_rentDialog))
+            // A rent (or a count of 0) changes the numbers the service lists.
+            connect(opened, &RentDialog::rentAnswered, this, &RentalWindow::loadNumbers);
+    });
+    connect(applications, &QPushButton::clicked, this, [this] { openBeside(m_applications); });
+    connect(records, &QPushButton::clicked, this, [this] { openBeside(m_records); });
+    connect(smsRecords, &QPushButton::clicked, this, [this] { openBeside(m_smsRecords); });
+    return row;
+}
+
+template <class W> W* RentalWindow::openBeside(QPointer<W>& window)
+{
+    if (window) {
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+        return nullptr;
+    }
+    window = new W(this);
+    window->show();
+    window->activateWindow();
+    return window;
+}
+
+void RentalWindow::start()
+{
+    QPointer<RentalWindow> self(this);
+    if (!loadNumbers())
+        return;
+    const std::optional<QString> notice = heldWebGet(this, rentalCalls::notice());
+    if (!notice)
+        return;
+    // A notice that did not come has nothing to show.
+    if (!notice->isEmpty())
+        platform::messageBox(this, *notice);
+    if (self)
+        Q_EMIT created();
+}
+
+bool RentalWindow::loadNumbers()
+{
+    return loadItems(this, m_numbers, rentalCalls::rentedNumbers(), rentalReplies::rentedNumberItems);
+}
+
+void RentalWindow::toggleFetching()
+{
+    if (m_fetching) {
+        stopFetching();
+        return;
+    }
+    m_fetching = true;
+    m_fetchButton->setText(Stop);
+    ++m_generation;
+    m_fetchItem = m_numbers->currentText();
+    // A list that holds only the service's message names no number: nothing to fetch.
+    if (!rentalReplies::namesNumber(m_fetchItem))
+        return;
+    m_rentalNumber = rentalReplies::itemNumber(m_fetchItem);
+    setStatus(Started);
+    startFetch();
+    m_timer->start(timing::scaled(FetchPeriodMs));
+}
+
+void RentalWindow::numberChosen(int)
+{
+    if (m_fetching && m_numbers->currentText() != m_fetchItem)
+        stopFetching();
+}
+
+void RentalWindow::stopFetching()
+{
+    m_fetching = false;
+    ++m_generation;
+    m_fetchButton->setText(Start);
+    m_timer->stop();
+    // A fetch still waiting is cut short; its reply would be dropped anyway.
+    m_fetch.requestStop();
+    setStatus(Stopped);
+}
+
+void RentalWindow::tick()
+{
+    // One fetch at a time: a slow service is not asked again before it has answered.
+    if (!m_fetch.isRunning())
+        startFetch();
+}
+
+void RentalWindow::startFetch()
+{
+    const ServiceCall call = rentalCalls::rentedNumberSms(m_rentalNumber);
+    const quint64 generation = m_generation;
+    m_fetch.setRoutine([this, call, generation] {
+        const QString reply = webGet(this, call);
+        if (platform::currentStopRequested())
+            return;
+        platform::postToWindowThread(this, [this, generation, reply] { applySms(generation, reply); });
+    });
+    ++m_fetchesStarted;
+    m_fetch.start();
+}
+
+void RentalWindow::applySms(quint64 generation, const QString& reply)
+{
+    if (!m_fetching || generation != m_generation)
+        return;
+    // The list is rebuilt from each reply; a reply that is no list is the service's word.
+    m_sms->deleteAllRows();
+    if (!rentalReplies::isRecordList(reply))
+        setStatus(rentalReplies::answerText(reply));
+    else
+        serviceRows::appendAll(m_sms, rentalReplies::smsRows(reply));
+}
+
+void RentalWindow::copyNumber()
+{
+    const QString item = m_numbers->currentText();
+    if (!item.isEmpty())
+        platform::setClipboardText(rentalReplies::itemNumber(item));
+}
+
+void RentalWindow::setStatus(const QString& text)
+{
+    m_status->setText(shownText(text));
+}
+
+void RentalWindow::closeEvent(QCloseEvent* event)
+{
+    m_timer->stop();
+    m_fetch.stopAndWait();
+    event->accept();
+}
+
+} // namespace lanque

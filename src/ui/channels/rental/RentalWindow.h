@@ -1,0 +1,88 @@
+#pragma once
+#include "platform/base/Worker.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace lanque {
+
+namespace platform {
+class ReportView;
+}
+
+class RentDialog;
+class RentalRecordsWindow;
+class RentalSmsRecordsWindow;
+class ApplicationRecordsWindow;
+
+// Window "国外号[租用]": the user's rented foreign numbers and the SMS that reach the one chosen.
+// Fetching (caption "停止获取") asks for the number's SMS at once and then every 5 seconds, each
+// fetch on a worker of its own while the window stays usable; a tick while a fetch still waits
+// starts none, and a reply that comes after fetching stopped or moved to another number is
+// dropped. The window opens the rent dialog and the records windows beside it.
+class RentalWindow : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int FetchPeriodMs = 5000;
+
+    explicit RentalWindow(QWidget* parent = nullptr);
+    ~RentalWindow() override;
+
+    bool isFetching() const { return m_fetching; }
+    bool fetchRunning() const { return m_fetch.isRunning(); }
+    // The SMS fetches started since the window opened.
+    int fetchesStarted() const { return m_fetchesStarted; }
+
+  Q_SIGNALS:
+    // The window asks for another client window by its title ("国外号").
+    void windowRequested(const QString& windowTitle);
+    // The rented-number list and the rental notice have been fetched.
+    void created();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    QHBoxLayout* buildTopRow();
+    void start();
+    // Rebuilds the rented-number list; false when the window went away meanwhile.
+    bool loadNumbers();
+    void toggleFetching();
+    void numberChosen(int index);
+    void stopFetching();
+    void tick();
+    void startFetch();
+    void applySms(quint64 generation, const QString& reply);
+    void copyNumber();
+    void setStatus(const QString& text);
+    // Opens a window of the kind beside this one, or brings the open one to the front; the window
+    // when it was opened now.
+    template <class W> W* openBeside(QPointer<W>& window);
+
+    QComboBox* m_numbers = nullptr;
+    QPushButton* m_fetchButton = nullptr;
+    platform::ReportView* m_sms = nullptr;
+    QLineEdit* m_status = nullptr;
+    QTimer* m_timer = nullptr;
+
+    bool m_fetching = false;
+    QString m_rentalNumber;
+    QString m_fetchItem; // the item chosen when fetching started
+    // Changes whenever fetching starts or stops, so that a late reply is known as such.
+    quint64 m_generation = 0;
+    int m_fetchesStarted = 0;
+    platform::Worker m_fetch;
+
+    QPointer<RentDialog> m_rentDialog;
+    QPointer<RentalRecordsWindow> m_records;
+    QPointer<RentalSmsRecordsWindow> m_smsRecords;
+    QPointer<ApplicationRecordsWindow> m_applications;
+};
+
+} // namespace lanque

@@ -1,0 +1,38 @@
+#include "ui/common/ServiceLists.h"
+
+#include "core/text/Text.h"
+#include "platform/ReportView.h"
+#include "ui/common/ServerGet.h"
+#include "ui/common/ServiceRows.h"
+
+#include <QComboBox>
+
+#include <optional>
+
+namespace lanque {
+
+bool loadRows(QWidget* window, platform::ReportView* list, const ServiceCall& call, const RowsOfReply& rows)
+{
+    list->deleteAllRows();
+    const std::optional<QString> reply = heldWebGet(window, call);
+    if (!reply)
+        return false;
+    list->deleteAllRows();
+    serviceRows::appendAll(list, rows(*reply));
+    return true;
+}
+
+bool loadItems(QWidget* window, QComboBox* list, const ServiceCall& call, const ItemsOfReply& items)
+{
+    const std::optional<QString> reply = heldWebGet(window, call);
+    if (!reply)
+        return false;
+    list->clear();
+    // A message of any size shows cut, as every service text in a list does.
+    for (const QString& item : items(*reply))
+        list->addItem(shownText(item));
+    list->setCurrentIndex(0);
+    return true;
+}
+
+} // namespace lanque
