@@ -1,6 +1,9 @@
 #include "core/service/ChannelCalls.h"
 
+#include "core/text/DateTimeText.h"
 #include "core/text/Text.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -11,6 +14,8 @@ const QString DefaultChoice = QStringLiteral("默认");
 const QString ProjectIdKey = QStringLiteral("project_id");
 const QString NumberKey = QStringLiteral("phone_num");
 const QString SearchKey = QStringLiteral("ss");
+const QString OrderKey = QStringLiteral("order");
+const QString NoNumberToRelease = QStringLiteral("无号码可释放");
 
 QList<QPair<QString, QString>> provinceChoices(bool byCode)
 {
@@ -33,6 +38,22 @@ ChannelOption cardTypeOption()
     return option;
 }
 
+// The operator list of channels 6 ("isp") and 4 ("operator", with two more choices).
+ChannelOption operatorOption(const QString& key, int count)
+{
+    ChannelOption option;
+    option.listName = QStringLiteral("组合框_卡类型_项目列表");
+    option.captionName = QStringLiteral("标签1");
+    option.caption = QStringLiteral("运营商");
+    option.key = key;
+    const QList<QPair<QString, QString>> all{
+        {DefaultChoice, QStringLiteral("0")},          {QStringLiteral("移动"), QStringLiteral("1")},
+        {QStringLiteral("联通"), QStringLiteral("2")}, {QStringLiteral("电信"), QStringLiteral("3")},
+        {QStringLiteral("实卡"), QStringLiteral("4")}, {QStringLiteral("虚卡"), QStringLiteral("5")}};
+    option.choices = all.mid(0, count);
+    return option;
+}
+
 ChannelOption provinceOption(const QString& captionName, const QString& key, bool byCode)
 {
     ChannelOption option;
@@ -42,6 +63,23 @@ ChannelOption provinceOption(const QString& captionName, const QString& key, boo
     option.key = key;
     option.choices = provinceChoices(byCode);
     return option;
+}
+
+// The controls every project window locks while it holds a number; the option lists come on top.
+QStringList projectLocks(const QStringList& options)
+{
+    return QStringList{QStringLiteral("编辑框4"), QStringLiteral("按钮2"), QStringLiteral("组合框_取号_项目列表"),
+                       QStringLiteral("编辑框1"), QStringLiteral("按钮3"), QStringLiteral("按钮4")} +
+           options;
+}
+
+const HeldKeys& projectPollKeys(HeldValue project)
+{
+    static const HeldKeys byPollProject{
+        {ProjectIdKey, HeldValue::PollProject}, {NumberKey, HeldValue::Number}, {OrderKey, HeldValue::Order}};
+    static const HeldKeys bySelected{
+        {ProjectIdKey, HeldValue::Project}, {NumberKey, HeldValue::Number}, {OrderKey, HeldValue::Order}};
+    return project == HeldValue::PollProject ? byPollProject : bySelected;
 }
 
 ChannelSpec channel2Spec()
@@ -64,10 +102,15 @@ ChannelSpec channel2Spec()
     cardType.keyPosition = 0;
     spec.numberKeyPosition = 1;
     spec.options = {province, cardType};
+    spec.pollKeys = projectPollKeys(HeldValue::PollProject);
+    spec.releaseKeys = {{ProjectIdKey, HeldValue::Project}, {NumberKey, HeldValue::Number}};
     spec.searchPauseMs = 500;
     spec.takePauseMs = 500;
     spec.designatedPauseMs = 1000;
-    spec.exclusiveWindowTitle = QStringLiteral("通道2[专属项目]");
+    spec.lockedControls = projectLocks({province.listName, cardType.listName});
+    spec.relatedButtonName = QStringLiteral("按钮7");
+    spec.relatedButtonText = QStringLiteral("专属项目");
+    spec.relatedWindowTitle = QStringLiteral("通道2[专属项目]");
     return spec;
 }
 
@@ -79,19 +122,13 @@ ChannelSpec channel6Spec()
     spec.height = 580;
     spec.server = &ServerTable::addr18907;
     spec.noticePath = QStringLiteral("/xm_td6/");
-    spec.exclusiveWindowTitle.clear();
+    spec.relatedButtonName.clear();
+    spec.relatedButtonText.clear();
+    spec.relatedWindowTitle.clear();
     // isp, card, area, phone: the province goes by its name.
     ChannelOption area = provinceOption(QStringLiteral("标签2"), QStringLiteral("area"), false);
     area.keyPosition = 2;
-    ChannelOption isp;
-    isp.listName = QStringLiteral("组合框_卡类型_项目列表");
-    isp.captionName = QStringLiteral("标签1");
-    isp.caption = QStringLiteral("运营商");
-    isp.key = QStringLiteral("isp");
-    isp.choices = {{DefaultChoice, QStringLiteral("0")},
-                   {QStringLiteral("移动"), QStringLiteral("1")},
-                   {QStringLiteral("联通"), QStringLiteral("2")},
-                   {QStringLiteral("电信"), QStringLiteral("3")}};
+    ChannelOption isp = operatorOption(QStringLiteral("isp"), 4);
     isp.keyPosition = 0;
     ChannelOption segment;
     segment.listName = QStringLiteral("组合框_号段_项目列表");
@@ -107,7 +144,8 @@ ChannelSpec channel6Spec()
     spec.searchPauseMs = 1000;
     spec.takePauseMs = 500;
     spec.designatedPauseMs = 1000;
-    spec.designatedCheckFirst = true;
+    spec.designatedStatus = DesignatedStatus::AfterCheck;
+    spec.lockedControls = projectLocks({area.listName, isp.listName, segment.listName});
     return spec;
 }
 
@@ -124,18 +162,195 @@ ChannelSpec channel2ExclusiveSpec()
     spec.takePath = QStringLiteral("/jm_zshqhm/");
     spec.pollPath = QStringLiteral("/zsqm_xm/");
     spec.releasePath = QStringLiteral("/zsjm_sfhm/");
-    spec.releaseProject = ReleaseProject::Taken;
     // phonetype, phone, Province: the designated number sends the province too.
     ChannelOption province = provinceOption(QStringLiteral("标签5"), QStringLiteral("Province"), true);
     province.keyPosition = 2;
-    province.lockedWhileHolding = false;
     ChannelOption cardType = cardTypeOption();
     cardType.keyPosition = 0;
     spec.numberKeyPosition = 1;
     spec.options = {province, cardType};
+    spec.pollKeys = projectPollKeys(HeldValue::PollProject);
+    // The release names the project the take reply returned.
+    spec.releaseKeys = {{ProjectIdKey, HeldValue::PollProject}, {NumberKey, HeldValue::Number}};
     spec.searchPauseMs = 1000;
     spec.takePauseMs = 1000;
     spec.designatedPauseMs = 1000;
+    // The exclusive list, its load button and the province stay free.
+    spec.lockedControls = projectLocks({cardType.listName});
+    return spec;
+}
+
+ChannelSpec channel4Spec()
+{
+    ChannelSpec spec;
+    spec.title = QStringLiteral("通道4");
+    spec.width = 482;
+    spec.height = 597;
+    spec.server = &ServerTable::addr18903;
+    spec.noticePath = QStringLiteral("/xm_td4/");
+    spec.searchPath = QStringLiteral("/jm_ssxm/");
+    spec.hasModes = true;
+    spec.exclusiveListPath = QStringLiteral("/jm_zsssxm/");
+    spec.exclusiveListForm = ExclusiveListForm::Shared;
+    spec.exclusiveListKey = QStringLiteral("id");
+    spec.takePath = QStringLiteral("/jm_hqhm/");
+    spec.designatedPath = QStringLiteral("/jm_zdhqhm/");
+    spec.exclusiveTakePath = QStringLiteral("/jm_zshqhm/");
+    spec.exclusiveDesignatedPath = QStringLiteral("/jm_zszdhqhm/");
+    spec.pollPath = QStringLiteral("/qm_xm/");
+    spec.releasePath = QStringLiteral("/jm_sfhm/");
+    // project_id, operator, then phone_num for a designated number; the exclusive mode sends no
+    // operator.
+    spec.projectKey = ProjectIdKey;
+    spec.numberKey = NumberKey;
+    spec.numberKeyPosition = 1;
+    spec.numberInTake = false;
+    ChannelOption operatorList = operatorOption(QStringLiteral("operator"), 6);
+    operatorList.keyPosition = 0;
+    spec.options = {operatorList};
+    spec.takeReply = TakeReplyForm::NumberOrder;
+    // The project of a poll is the one selected in the mode's list when it runs.
+    spec.pollNeeds = PollNeeds::SelectedProject;
+    spec.pollKeys = projectPollKeys(HeldValue::Project);
+    spec.releaseKeys = {{NumberKey, HeldValue::Number}};
+    spec.searchPauseMs = 1000;
+    spec.takePauseMs = 1000;
+    spec.designatedCheck = DesignatedCheck::FilledMainland;
+    spec.designatedStatus = DesignatedStatus::None;
+    // The mode boxes and the exclusive list stay free.
+    spec.lockedControls = projectLocks({operatorList.listName});
+    return spec;
+}
+
+ChannelSpec channel3Spec()
+{
+    ChannelSpec spec;
+    spec.title = QStringLiteral("通道3");
+    spec.width = 476;
+    spec.height = 557;
+    spec.server = &ServerTable::addr18902;
+    spec.noticePath = QStringLiteral("/xm_td3/");
+    spec.subject = ChannelSubject::Keyword;
+    spec.keywordHelp = QStringList{QStringLiteral("举例："), QStringLiteral("短信内容：【青竹论坛】验证码987654。"),
+                                   QStringLiteral("关键字：青竹论坛"),
+                                   QStringLiteral("【注意！】获取的国外号默认加的区号，例如英国＋44，波兰＋48，"
+                                                  "你注册平台，或者APP，网站时，如果有选择国家区号，你选择上，"
+                                                  "输入号码时把区号去掉。")}
+                           .join(QStringLiteral("\r\n"));
+    spec.takePath = QStringLiteral("/jm_hqhm/");
+    spec.pollPath = QStringLiteral("/qm_xm/");
+    spec.releasePath = QStringLiteral("/jm_sfhm/");
+    // phone (empty for a take), province, cardType; the keyword goes only with a poll.
+    spec.projectKey.clear();
+    spec.numberKey = QStringLiteral("phone");
+    spec.numberKeyPosition = 0;
+    ChannelOption region;
+    region.listName = QStringLiteral("组合框_取号_项目列表");
+    region.captionName = QStringLiteral("透明标签17");
+    region.caption = QStringLiteral("归属地");
+    region.key = QStringLiteral("province");
+    region.choices = {{QStringLiteral("全部归属地"), QStringLiteral("全部归属地")}};
+    for (const char* name : {"北京", "天津", "上海", "重庆", "河北",   "山西", "辽宁", "吉林", "黑龙江", "江苏", "浙江",
+                             "安徽", "福建", "江西", "山东", "河南",   "湖北", "湖南", "广东", "海南",   "四川", "贵州",
+                             "云南", "陕西", "甘肃", "青海", "内蒙古", "广西", "西藏", "宁夏", "新疆"})
+        region.choices.append({QString::fromUtf8(name), QString::fromUtf8(name)});
+    region.keyPosition = 1;
+    ChannelOption cardType;
+    cardType.form = OptionForm::Boxes;
+    cardType.captionName = QStringLiteral("标签1");
+    cardType.caption = QStringLiteral("卡类型");
+    cardType.key = QStringLiteral("cardType");
+    cardType.choices = {{QStringLiteral("全部"), QStringLiteral("全部")},
+                        {QStringLiteral("实卡"), QStringLiteral("实卡")},
+                        {QStringLiteral("虚拟卡"), QStringLiteral("虚拟卡")}};
+    cardType.boxNames = {QStringLiteral("选择框3"), QStringLiteral("选择框1"), QStringLiteral("选择框2")};
+    cardType.keyPosition = 2;
+    spec.options = {region, cardType};
+    spec.takeReply = TakeReplyForm::WholeNumber;
+    spec.pollSuccess = PollSuccess::ContainsNumber;
+    spec.pollStamp = PollStamp::Progress;
+    spec.pollNeeds = PollNeeds::MainlandNumber;
+    spec.pollKeys = {{QStringLiteral("phone"), HeldValue::Number}, {QStringLiteral("keyWord"), HeldValue::Keyword}};
+    spec.releaseKeys = {{QStringLiteral("phone"), HeldValue::Number}};
+    spec.designatedCheck = DesignatedCheck::Filled;
+    spec.designatedStatus = DesignatedStatus::None;
+    spec.takeShowsStatus = false;
+    spec.pollPeriodMs = 2000;
+    spec.finishFreesControls = false;
+    spec.emptyReleaseMessage = NoNumberToRelease;
+    spec.releaseNeedsSuccess = true;
+    spec.lockedControls = QStringList{QStringLiteral("编辑框4"), region.listName} + cardType.boxNames +
+                          QStringList{QStringLiteral("编辑框1"), QStringLiteral("按钮3"), QStringLiteral("按钮4")};
+    return spec;
+}
+
+// "国外号" and "国内号": one design at two addresses.
+ChannelSpec keywordChannelSpec(const QString& title, ServerAddress server, const QString& noticePath,
+                               const QString& relatedText, const QString& relatedTitle)
+{
+    ChannelSpec spec;
+    spec.title = title;
+    spec.width = 479;
+    spec.height = 636;
+    spec.server = server;
+    spec.noticePath = noticePath;
+    spec.subject = ChannelSubject::Keyword;
+    spec.keywordHelp =
+        QStringList{QStringLiteral("举例："),
+                    QStringLiteral("短信内容：【青竹论坛】验证码987654。"),
+                    QStringLiteral("关键字：青竹论坛"),
+                    QStringLiteral("短信内容：Verification Code: 809202."),
+                    QStringLiteral("关键字：Verification"),
+                    QStringLiteral("以上设置完成，点击获取号码，复制号码到你注册的地方取发送，再点击收取短信，"
+                                   "没有收到再次点击收短信。"),
+                    QStringLiteral("【注意！】关键字设置非常重要，设置错了直接收不到短信。关键字一般是括号里的内容，"
+                                   "没有括号的一般是整个短信的第一个字或词。")}
+            .join(QStringLiteral("\r\n"));
+    spec.takePath = QStringLiteral("/jm_hqhm/");
+    spec.designatedPath = QStringLiteral("/zdjm_hqhm/");
+    spec.pollPath = QStringLiteral("/qm_xm/");
+    spec.releasePath = QStringLiteral("/jm_sfhm/");
+    // keywords, cardType, then filterate for a take and number for a designated number.
+    spec.projectKey = QStringLiteral("keywords");
+    spec.numberKey = QStringLiteral("number");
+    spec.numberKeyPosition = 2;
+    spec.numberInTake = false;
+    ChannelOption cardType;
+    cardType.listName = QStringLiteral("组合框_取号_项目列表1");
+    cardType.captionName = QStringLiteral("标签1");
+    cardType.caption = QStringLiteral("卡类型");
+    cardType.key = QStringLiteral("cardType");
+    cardType.suppliedBy = QStringLiteral("/jmss/");
+    cardType.keyPosition = 0;
+    ChannelOption filter;
+    filter.form = OptionForm::Boxes;
+    filter.captionName = QStringLiteral("标签2");
+    filter.caption = QStringLiteral("过滤");
+    filter.key = QStringLiteral("filterate");
+    filter.choices = {{QStringLiteral("过滤"), QStringLiteral("1")}, {QStringLiteral("不过滤"), QStringLiteral("0")}};
+    filter.boxNames = {QStringLiteral("选择框3"), QStringLiteral("选择框4")};
+    filter.keyPosition = 1;
+    filter.inDesignated = false;
+    spec.options = {cardType, filter};
+    spec.takeReply = TakeReplyForm::Number;
+    spec.pollStamp = PollStamp::Every;
+    spec.pollNeeds = PollNeeds::Number;
+    spec.pollKeys = {{QStringLiteral("phone"), HeldValue::Number}};
+    spec.releaseKeys = {{QStringLiteral("phone"), HeldValue::Number}};
+    spec.designatedCheck = DesignatedCheck::FilledNoBlanks;
+    spec.designatedStatus = DesignatedStatus::None;
+    spec.diallingCodes = {{QStringLiteral("波兰号"), QStringLiteral("48")},
+                          {QStringLiteral("英国号"), QStringLiteral("44")}};
+    spec.takeShowsStatus = false;
+    // The time-out says nothing; the number stays.
+    spec.timeoutText.clear();
+    spec.emptyReleaseMessage = NoNumberToRelease;
+    // The card-type list and "不过滤" stay free.
+    spec.lockedControls = {QStringLiteral("编辑框4"), QStringLiteral("选择框3"), QStringLiteral("编辑框1"),
+                           QStringLiteral("按钮3"), QStringLiteral("按钮4")};
+    spec.relatedButtonName = QStringLiteral("按钮8");
+    spec.relatedButtonText = relatedText;
+    spec.relatedWindowTitle = relatedTitle;
     return spec;
 }
 
@@ -148,16 +363,19 @@ ServiceCall channelCall(const ChannelSpec& spec, const QString& path, RequestKey
     return made;
 }
 
-RequestKeys takeKeys(const ChannelSpec& spec, const QString& projectId, const QStringList& codes, const QString& number,
-                     bool designated)
+RequestKeys takeKeys(const ChannelSpec& spec, const QString& project, const QStringList& codes, const QString& number,
+                     bool designated, ChannelMode mode)
 {
     struct Placed {
         int position;
         QString key;
         QString value;
     };
-    QList<Placed> placed{{spec.numberKeyPosition, spec.numberKey, number}};
-    for (qsizetype i = 0; i < spec.options.size(); ++i) {
+    QList<Placed> placed;
+    if (designated || spec.numberInTake)
+        placed.append({spec.numberKeyPosition, spec.numberKey, number});
+    // An exclusive project is taken without the options of the ordinary ones.
+    for (qsizetype i = 0; mode == ChannelMode::Ordinary && i < spec.options.size(); ++i) {
         const ChannelOption& option = spec.options.at(i);
         if (designated && !option.inDesignated)
             continue;
@@ -165,10 +383,37 @@ RequestKeys takeKeys(const ChannelSpec& spec, const QString& projectId, const QS
     }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return a.position < b.position; });
-    RequestKeys keys{{spec.projectKey, projectId}};
+    RequestKeys keys;
+    if (!spec.projectKey.isEmpty())
+        keys.append({spec.projectKey, project});
     for (const Placed& key : placed)
         keys.append({key.key, key.value});
     return keys;
+}
+
+RequestKeys heldKeys(const HeldKeys& keys, const ChannelHeld& held)
+{
+    RequestKeys out;
+    for (const auto& [key, value] : keys) {
+        switch (value) {
+        case HeldValue::Project:
+            out.append({key, held.projectId});
+            break;
+        case HeldValue::PollProject:
+            out.append({key, held.pollProjectId});
+            break;
+        case HeldValue::Number:
+            out.append({key, held.number});
+            break;
+        case HeldValue::Order:
+            out.append({key, held.orderId});
+            break;
+        case HeldValue::Keyword:
+            out.append({key, held.keyword});
+            break;
+        }
+    }
+    return out;
 }
 } // namespace
 
@@ -188,6 +433,34 @@ const ChannelSpec& channel2()
     return spec;
 }
 
+const ChannelSpec& channel3()
+{
+    static const ChannelSpec spec = channel3Spec();
+    return spec;
+}
+
+const ChannelSpec& channel4()
+{
+    static const ChannelSpec spec = channel4Spec();
+    return spec;
+}
+
+const ChannelSpec& foreignNumbers()
+{
+    static const ChannelSpec spec =
+        keywordChannelSpec(QStringLiteral("国外号"), &ServerTable::addr19001, QStringLiteral("/xm_gwh/"),
+                           QStringLiteral("国外租用"), QStringLiteral("国外号[租用]"));
+    return spec;
+}
+
+const ChannelSpec& domesticNumbers()
+{
+    static const ChannelSpec spec =
+        keywordChannelSpec(QStringLiteral("国内号"), &ServerTable::addr18905, QStringLiteral("/xm_td5/"),
+                           QStringLiteral("国外号"), QStringLiteral("国外号"));
+    return spec;
+}
+
 const ChannelSpec& channel6()
 {
     static const ChannelSpec spec = channel6Spec();
@@ -202,7 +475,8 @@ const ChannelSpec& channel2Exclusive()
 
 const ChannelSpec* byTitle(const QString& title)
 {
-    for (const ChannelSpec* spec : {&channel2(), &channel6(), &channel2Exclusive()})
+    for (const ChannelSpec* spec : {&channel2(), &channel3(), &channel4(), &channel6(), &channel2Exclusive(),
+                                    &foreignNumbers(), &domesticNumbers()})
         if (spec->title == title)
             return spec;
     return nullptr;
@@ -231,6 +505,14 @@ const QList<QPair<QString, QString>>& provinceCodes()
     return table;
 }
 
+QString withDiallingCode(const ChannelSpec& spec, const QString& cardType, const QString& number)
+{
+    for (const auto& [type, code] : spec.diallingCodes)
+        if (type == cardType && !number.startsWith(code))
+            return code + number;
+    return number;
+}
+
 } // namespace channels
 
 namespace channelCalls {
@@ -254,26 +536,35 @@ ServiceCall exclusiveList(const ChannelSpec& spec, const QString& projectId)
     return channelCall(spec, spec.exclusiveListPath, {{spec.exclusiveListKey, projectId}});
 }
 
-ServiceCall take(const ChannelSpec& spec, const QString& projectId, const QStringList& codes)
+ServiceCall suppliedChoices(const ChannelSpec& spec, const ChannelOption& option)
 {
-    return channelCall(spec, spec.takePath, takeKeys(spec, projectId, codes, QString(), false));
+    ServiceCall made = channelCall(spec, option.suppliedBy, {});
+    made.signedIn = false;
+    return made;
 }
 
-ServiceCall designated(const ChannelSpec& spec, const QString& projectId, const QStringList& codes,
-                       const QString& number)
+ServiceCall take(const ChannelSpec& spec, const QString& project, const QStringList& codes, ChannelMode mode)
 {
-    return channelCall(spec, spec.takePath, takeKeys(spec, projectId, codes, number, true));
+    const QString& path = mode == ChannelMode::Exclusive ? spec.exclusiveTakePath : spec.takePath;
+    return channelCall(spec, path, takeKeys(spec, project, codes, QString(), false, mode));
 }
 
-ServiceCall poll(const ChannelSpec& spec, const QString& pollProjectId, const QString& number, const QString& orderId)
+ServiceCall designated(const ChannelSpec& spec, const QString& project, const QStringList& codes, const QString& number,
+                       ChannelMode mode)
 {
-    return channelCall(spec, spec.pollPath,
-                       {{ProjectIdKey, pollProjectId}, {NumberKey, number}, {QStringLiteral("order"), orderId}});
+    const QString& ordinary = spec.designatedPath.isEmpty() ? spec.takePath : spec.designatedPath;
+    const QString& path = mode == ChannelMode::Exclusive ? spec.exclusiveDesignatedPath : ordinary;
+    return channelCall(spec, path, takeKeys(spec, project, codes, number, true, mode));
 }
 
-ServiceCall release(const ChannelSpec& spec, const QString& projectId, const QString& number)
+ServiceCall poll(const ChannelSpec& spec, const ChannelHeld& held)
 {
-    return channelCall(spec, spec.releasePath, {{ProjectIdKey, projectId}, {NumberKey, number}});
+    return channelCall(spec, spec.pollPath, heldKeys(spec.pollKeys, held));
+}
+
+ServiceCall release(const ChannelSpec& spec, const ChannelHeld& held)
+{
+    return channelCall(spec, spec.releasePath, heldKeys(spec.releaseKeys, held));
 }
 
 } // namespace channelCalls
@@ -285,14 +576,58 @@ bool succeeded(const QString& reply)
     return reply.contains(QStringLiteral("获取成功"));
 }
 
-std::optional<Taken> taken(const QString& reply)
+std::optional<Taken> taken(TakeReplyForm form, const QString& reply)
 {
+    if (form == TakeReplyForm::WholeNumber) {
+        // The reply is the number itself; a refusal says "ERROR", and anything that is not a
+        // number (the empty reply of a failed fetch above all) is no number to hold either.
+        static const QRegularExpression number(QStringLiteral("^\\+?[0-9]+$"));
+        const QString text = reply.trimmed();
+        if (reply.contains(QStringLiteral("ERROR")) || !number.match(text).hasMatch())
+            return std::nullopt;
+        return Taken{{}, text, {}};
+    }
     if (!succeeded(reply))
         return std::nullopt;
     const Fields fields(reply);
-    if (fields.count() < 4)
-        return std::nullopt;
-    return Taken{fields.at(2), fields.at(3), fields.at(4)};
+    switch (form) {
+    case TakeReplyForm::PollProjectNumberOrder:
+        if (fields.count() < 4)
+            return std::nullopt;
+        return Taken{fields.at(2), fields.at(3), fields.at(4)};
+    case TakeReplyForm::NumberOrder:
+        if (fields.count() < 3)
+            return std::nullopt;
+        return Taken{{}, fields.at(2), fields.at(3)};
+    case TakeReplyForm::Number: {
+        const QString number = removeBlanks(fields.at(2));
+        if (number.isEmpty())
+            return std::nullopt;
+        return Taken{{}, number, {}};
+    }
+    case TakeReplyForm::WholeNumber:
+        break;
+    }
+    return std::nullopt;
+}
+
+bool pollReceived(PollSuccess form, const QString& reply, const QString& number)
+{
+    if (form == PollSuccess::ContainsNumber)
+        return !number.isEmpty() && reply.contains(number);
+    return succeeded(reply);
+}
+
+QString shownPollReply(PollStamp stamp, bool received, const QString& reply, const QDateTime& now)
+{
+    if (stamp == PollStamp::Every || (stamp == PollStamp::Progress && !received))
+        return reply + QLatin1Char('[') + dateTimeText(now) + QLatin1Char(']');
+    return reply;
+}
+
+bool released(bool needsSuccess, const QString& reply)
+{
+    return needsSuccess ? reply == QStringLiteral("SUCCESS") : true;
 }
 
 QStringList recordItems(const QString& reply)
@@ -301,6 +636,15 @@ QStringList recordItems(const QString& reply)
     if (!reply.contains(marker))
         return {};
     return splitRecords(reply, marker);
+}
+
+std::optional<QStringList> sharedExclusiveItems(const QString& reply)
+{
+    if (!reply.contains(QStringLiteral("共享商UID")))
+        return std::nullopt;
+    QStringList items = splitRecords(reply, QStringLiteral("</br>"));
+    items.removeAll(QString());
+    return items;
 }
 
 } // namespace channelReplies

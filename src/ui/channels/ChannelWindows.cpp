@@ -29,7 +29,12 @@ ChannelWindow* ChannelWindows::open(const QString& title)
     if (!spec)
         return nullptr;
     auto* opened = new ChannelWindow(*spec);
-    connect(opened, &ChannelWindow::windowRequested, this, [this](const QString& other) { open(other); });
+    connect(opened, &ChannelWindow::windowRequested, this, [this](const QString& other) {
+        if (serves(other))
+            open(other);
+        else
+            Q_EMIT otherWindowRequested(other);
+    });
     m_windows[title] = opened;
     opened->show();
     opened->activateWindow();

@@ -9,9 +9,9 @@ namespace lanque {
 
 class ChannelWindow;
 
-// The channel windows opened from one main window: not modal, at most one per title (asking for
-// an open one brings it to the front), and all closed, through their own close, when the set
-// goes with its main window.
+// The channel windows opened from one main window (and from the windows that open "国外号"): not modal, at most one per
+// title (asking for an open one brings it to the front), and all closed, through their own close, when the set goes
+// with its main window.
 class ChannelWindows : public QObject {
     Q_OBJECT
   public:
@@ -25,6 +25,10 @@ class ChannelWindows : public QObject {
     ChannelWindow* open(const QString& title);
     ChannelWindow* window(const QString& title) const;
     void closeAll();
+
+  Q_SIGNALS:
+    // A channel window asks for a window that is not a channel window ("国外号[租用]").
+    void otherWindowRequested(const QString& title);
 
   private:
     std::map<QString, QPointer<ChannelWindow>> m_windows;
