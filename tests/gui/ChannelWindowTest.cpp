@@ -258,6 +258,13 @@ class ChannelWindowTest : public MainWindowTestBase {
         QCOMPARE(numberBox()->text(), number);
         QTRY_COMPARE(shown.size(), 1);
         QVERIFY(shown.first().text.startsWith(number));
+        // A keyword channel's take shows no status: the next number's waiting texts still replace
+        // the previous number's SMS.
+        if (keyword()) {
+            press("按钮3");
+            QVERIFY(channel->isHolding());
+            QTRY_VERIFY2(!status().contains(Received) && stamped(status()), qPrintable(status()));
+        }
     }
 
     void theTimeOutFreesTheControlsAndKeepsTheNumber_data() { addChannelRows({"通道2", "通道4", "国外号"}); }

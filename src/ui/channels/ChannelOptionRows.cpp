@@ -37,7 +37,8 @@ ChannelOptionRows::ChannelOptionRows(const ChannelSpec& spec, QWidget* window, Q
             group->setExclusive(true);
             QList<QCheckBox*> boxes;
             for (qsizetype c = 0; c < option.choices.size(); ++c) {
-                auto* box = platform::named(new QCheckBox(option.choices.at(c).first, window), option.boxNames.value(c));
+                auto* box =
+                    platform::named(new QCheckBox(option.choices.at(c).first, window), option.boxNames.value(c));
                 group->addButton(box, static_cast<int>(c));
                 boxes.append(box);
             }

@@ -38,9 +38,9 @@ class ChannelOptionRows : public QObject {
     const ChannelSpec& m_spec;
     std::vector<QHBoxLayout*> m_rows;
     std::vector<QWidget*> m_captions;
-    std::vector<QComboBox*> m_lists;      // null for a row of check boxes
-    std::vector<QButtonGroup*> m_boxes;   // null for a list
-    std::vector<QString> m_userChoices;   // the supplied choice the user last selected
+    std::vector<QComboBox*> m_lists;    // null for a row of check boxes
+    std::vector<QButtonGroup*> m_boxes; // null for a list
+    std::vector<QString> m_userChoices; // the supplied choice the user last selected
 };
 
 } // namespace lanque
