@@ -24,6 +24,7 @@ constexpr int ForeignPort = 19001;
 
 const QString Waiting = QStringLiteral("正在获取短信,请稍后...");
 const QString Marker = QStringLiteral("</br>");
+const QString NotReleased = QStringLiteral("释放失败,号码不存在");
 
 using Clock = ChannelOrder::Clock;
 
@@ -207,15 +208,19 @@ ChannelOrder* heldOrder(ServiceData& data, const ServiceRequest& request, const 
     return nullptr;
 }
 
-EndpointReply channel4Release(const ServiceRequest& request, ServiceState& state)
+// A release that names only the number ("phone_num" on channel 4, "phone" on channel 3 and the
+// keyword channels), answered with the channel's own words.
+EndpointHandler releaseByNumber(const QString& key, const QString& released, const QString& unknown)
 {
-    return EndpointReply::text(state.locked([&](ServiceData& data) -> QString {
-        ChannelOrder* order = heldOrder(data, request, request.value(QStringLiteral("phone_num")));
-        if (!order)
-            return QStringLiteral("释放失败,号码不存在");
-        order->released = true;
-        return QStringLiteral("释放成功");
-    }));
+    return [key, released, unknown](const ServiceRequest& request, ServiceState& state) {
+        return EndpointReply::text(state.locked([&](ServiceData& data) -> QString {
+            ChannelOrder* order = heldOrder(data, request, request.value(key));
+            if (!order)
+                return unknown;
+            order->released = true;
+            return released;
+        }));
+    };
 }
 
 // Channel 3 speaks its own protocol: a take answers the number itself or "ERROR:" and a reason;
@@ -243,17 +248,6 @@ EndpointReply channel3Poll(const ServiceRequest& request, ServiceState& state)
         if (Clock::now() < order->arrivesAt)
             return QStringLiteral("暂未收到短信");
         return order->number + QLatin1Char('|') + QStringLiteral("【") + keyword + QStringLiteral("】") + order->sms;
-    }));
-}
-
-EndpointReply channel3Release(const ServiceRequest& request, ServiceState& state)
-{
-    return EndpointReply::text(state.locked([&](ServiceData& data) -> QString {
-        ChannelOrder* order = heldOrder(data, request, request.value(QStringLiteral("phone")));
-        if (!order)
-            return QStringLiteral("ERROR:号码不存在");
-        order->released = true;
-        return QStringLiteral("SUCCESS");
     }));
 }
 
@@ -310,17 +304,6 @@ EndpointReply keywordPoll(const ServiceRequest& request, ServiceState& state)
         if (Clock::now() < order->arrivesAt)
             return QStringLiteral("正在等待短信...");
         return QStringLiteral("获取成功|") + order->sms;
-    }));
-}
-
-EndpointReply keywordRelease(const ServiceRequest& request, ServiceState& state)
-{
-    return EndpointReply::text(state.locked([&](ServiceData& data) -> QString {
-        ChannelOrder* order = heldOrder(data, request, request.value(QStringLiteral("phone")));
-        if (!order)
-            return QStringLiteral("释放失败,号码不存在");
-        order->released = true;
-        return QStringLiteral("释放成功");
     }));
 }
 
@@ -430,11 +413,20 @@ void registerChannelEndpoints(Dispatcher& dispatcher)
     dispatcher.add({"/jm_zshqhm/", {Channel4Port}, Access::SignedIn, false, channel4(true)});
     dispatcher.add({"/jm_zszdhqhm/", {Channel4Port}, Access::SignedIn, false, channel4(true)});
     dispatcher.add({"/qm_xm/", {Channel4Port}, Access::SignedIn, false, poll});
-    dispatcher.add({"/jm_sfhm/", {Channel4Port}, Access::SignedIn, false, channel4Release});
+    dispatcher.add({"/jm_sfhm/",
+                    {Channel4Port},
+                    Access::SignedIn,
+                    false,
+                    releaseByNumber(QStringLiteral("phone_num"), QStringLiteral("释放成功"), NotReleased)});
 
     dispatcher.add({"/jm_hqhm/", {Channel3Port}, Access::SignedIn, false, channel3Take});
     dispatcher.add({"/qm_xm/", {Channel3Port}, Access::SignedIn, false, channel3Poll});
-    dispatcher.add({"/jm_sfhm/", {Channel3Port}, Access::SignedIn, false, channel3Release});
+    dispatcher.add(
+        {"/jm_sfhm/",
+         {Channel3Port},
+         Access::SignedIn,
+         false,
+         releaseByNumber(QStringLiteral("phone"), QStringLiteral("SUCCESS"), QStringLiteral("ERROR:号码不存在"))});
 
     const std::vector<int> keyword{DomesticPort, ForeignPort};
     dispatcher.add({"/jmss/", keyword, Access::Open, false, cardTypes});
@@ -443,7 +435,8 @@ void registerChannelEndpoints(Dispatcher& dispatcher)
     dispatcher.add({"/zdjm_hqhm/", keyword, Access::SignedIn, false,
                     [](const ServiceRequest& r, ServiceState& s) { return keywordTake(r, s, true); }});
     dispatcher.add({"/qm_xm/", keyword, Access::SignedIn, false, keywordPoll});
-    dispatcher.add({"/jm_sfhm/", keyword, Access::SignedIn, false, keywordRelease});
+    dispatcher.add({"/jm_sfhm/", keyword, Access::SignedIn, false,
+                    releaseByNumber(QStringLiteral("phone"), QStringLiteral("释放成功"), NotReleased)});
 }
 
 } // namespace lanque::service

@@ -82,18 +82,27 @@ const HeldKeys& projectPollKeys(HeldValue project)
     return project == HeldValue::PollProject ? byPollProject : bySelected;
 }
 
-ChannelSpec channel2Spec()
+// What every channel gives first: its window, its address and notice, and the paths most
+// channels share.
+ChannelSpec channelBase(const QString& title, int width, int height, ServerAddress server, const QString& noticePath)
 {
     ChannelSpec spec;
-    spec.title = QStringLiteral("通道2");
-    spec.width = 482;
-    spec.height = 621;
-    spec.server = &ServerTable::addr18906;
-    spec.noticePath = QStringLiteral("/xm_td2/");
-    spec.searchPath = QStringLiteral("/jm_ssxm/");
+    spec.title = title;
+    spec.width = width;
+    spec.height = height;
+    spec.server = server;
+    spec.noticePath = noticePath;
     spec.takePath = QStringLiteral("/jm_hqhm/");
     spec.pollPath = QStringLiteral("/qm_xm/");
     spec.releasePath = QStringLiteral("/jm_sfhm/");
+    return spec;
+}
+
+ChannelSpec channel2Spec()
+{
+    ChannelSpec spec =
+        channelBase(QStringLiteral("通道2"), 482, 621, &ServerTable::addr18906, QStringLiteral("/xm_td2/"));
+    spec.searchPath = QStringLiteral("/jm_ssxm/");
     // phonetype, phone, then Province; a designated number sends no province.
     ChannelOption province = provinceOption(QStringLiteral("标签2"), QStringLiteral("Province"), true);
     province.keyPosition = 2;
@@ -118,7 +127,6 @@ ChannelSpec channel6Spec()
 {
     ChannelSpec spec = channel2Spec();
     spec.title = QStringLiteral("通道6");
-    spec.width = 482;
     spec.height = 580;
     spec.server = &ServerTable::addr18907;
     spec.noticePath = QStringLiteral("/xm_td6/");
@@ -151,11 +159,8 @@ ChannelSpec channel6Spec()
 
 ChannelSpec channel2ExclusiveSpec()
 {
-    ChannelSpec spec;
-    spec.title = QStringLiteral("通道2[专属项目]");
-    spec.width = 610;
-    spec.height = 484;
-    spec.server = &ServerTable::addr18906;
+    // The window has no notice box.
+    ChannelSpec spec = channelBase(QStringLiteral("通道2[专属项目]"), 610, 484, &ServerTable::addr18906, {});
     spec.searchForm = ChannelSearchForm::Records;
     spec.searchPath = QStringLiteral("/jm_zsssgjz/");
     spec.exclusiveListPath = QStringLiteral("/jm_zsssxm/");
@@ -182,23 +187,16 @@ ChannelSpec channel2ExclusiveSpec()
 
 ChannelSpec channel4Spec()
 {
-    ChannelSpec spec;
-    spec.title = QStringLiteral("通道4");
-    spec.width = 482;
-    spec.height = 597;
-    spec.server = &ServerTable::addr18903;
-    spec.noticePath = QStringLiteral("/xm_td4/");
+    ChannelSpec spec =
+        channelBase(QStringLiteral("通道4"), 482, 597, &ServerTable::addr18903, QStringLiteral("/xm_td4/"));
     spec.searchPath = QStringLiteral("/jm_ssxm/");
     spec.hasModes = true;
     spec.exclusiveListPath = QStringLiteral("/jm_zsssxm/");
     spec.exclusiveListForm = ExclusiveListForm::Shared;
     spec.exclusiveListKey = QStringLiteral("id");
-    spec.takePath = QStringLiteral("/jm_hqhm/");
     spec.designatedPath = QStringLiteral("/jm_zdhqhm/");
     spec.exclusiveTakePath = QStringLiteral("/jm_zshqhm/");
     spec.exclusiveDesignatedPath = QStringLiteral("/jm_zszdhqhm/");
-    spec.pollPath = QStringLiteral("/qm_xm/");
-    spec.releasePath = QStringLiteral("/jm_sfhm/");
     // project_id, operator, then phone_num for a designated number; the exclusive mode sends no
     // operator.
     spec.projectKey = ProjectIdKey;
@@ -224,12 +222,8 @@ ChannelSpec channel4Spec()
 
 ChannelSpec channel3Spec()
 {
-    ChannelSpec spec;
-    spec.title = QStringLiteral("通道3");
-    spec.width = 476;
-    spec.height = 557;
-    spec.server = &ServerTable::addr18902;
-    spec.noticePath = QStringLiteral("/xm_td3/");
+    ChannelSpec spec =
+        channelBase(QStringLiteral("通道3"), 476, 557, &ServerTable::addr18902, QStringLiteral("/xm_td3/"));
     spec.subject = ChannelSubject::Keyword;
     spec.keywordHelp = QStringList{QStringLiteral("举例："), QStringLiteral("短信内容：【青竹论坛】验证码987654。"),
                                    QStringLiteral("关键字：青竹论坛"),
@@ -237,9 +231,6 @@ ChannelSpec channel3Spec()
                                                   "你注册平台，或者APP，网站时，如果有选择国家区号，你选择上，"
                                                   "输入号码时把区号去掉。")}
                            .join(QStringLiteral("\r\n"));
-    spec.takePath = QStringLiteral("/jm_hqhm/");
-    spec.pollPath = QStringLiteral("/qm_xm/");
-    spec.releasePath = QStringLiteral("/jm_sfhm/");
     // phone (empty for a take), province, cardType; the keyword goes only with a poll.
     spec.projectKey.clear();
     spec.numberKey = QStringLiteral("phone");
@@ -288,12 +279,7 @@ ChannelSpec channel3Spec()
 ChannelSpec keywordChannelSpec(const QString& title, ServerAddress server, const QString& noticePath,
                                const QString& relatedText, const QString& relatedTitle)
 {
-    ChannelSpec spec;
-    spec.title = title;
-    spec.width = 479;
-    spec.height = 636;
-    spec.server = server;
-    spec.noticePath = noticePath;
+    ChannelSpec spec = channelBase(title, 479, 636, server, noticePath);
     spec.subject = ChannelSubject::Keyword;
     spec.keywordHelp =
         QStringList{QStringLiteral("举例："),
@@ -306,10 +292,7 @@ ChannelSpec keywordChannelSpec(const QString& title, ServerAddress server, const
                     QStringLiteral("【注意！】关键字设置非常重要，设置错了直接收不到短信。关键字一般是括号里的内容，"
                                    "没有括号的一般是整个短信的第一个字或词。")}
             .join(QStringLiteral("\r\n"));
-    spec.takePath = QStringLiteral("/jm_hqhm/");
     spec.designatedPath = QStringLiteral("/zdjm_hqhm/");
-    spec.pollPath = QStringLiteral("/qm_xm/");
-    spec.releasePath = QStringLiteral("/jm_sfhm/");
     // keywords, cardType, then filterate for a take and number for a designated number.
     spec.projectKey = QStringLiteral("keywords");
     spec.numberKey = QStringLiteral("number");
