@@ -184,20 +184,6 @@ EndpointReply channel4Take(const ServiceRequest& request, ServiceState& state, b
     }));
 }
 
-// Channel 4's exclusive list: "[8001]《快手共享A》 共享商UID:20001" records separated by "</br>".
-EndpointReply sharedList(const ServiceRequest& request, ServiceState& state)
-{
-    const QString owner = request.value(QStringLiteral("id"));
-    return EndpointReply::text(state.locked([&](const ServiceData& data) -> QString {
-        QStringList records;
-        for (const ExclusiveProject& project : data.channels.sharedProjects)
-            if (project.ownerProjectId == owner)
-                records.append(QLatin1Char('[') + project.id + QStringLiteral("]《") + project.name +
-                               QStringLiteral("》 共享商UID:") + project.sharerUid);
-        return records.isEmpty() ? QStringLiteral("该项目暂无专属项目") : records.join(Marker);
-    }));
-}
-
 // The open order of the user's number at this address.
 ChannelOrder* heldOrder(ServiceData& data, const ServiceRequest& request, const QString& number)
 {
@@ -358,18 +344,22 @@ EndpointReply exclusiveKeywordSearch(const ServiceRequest& request, ServiceState
     }));
 }
 
-// Records "[7001]《快手专属A》 共享商UID:10086" separated by "</br>".
-EndpointReply exclusiveList(const ServiceRequest& request, ServiceState& state)
+// The exclusive projects under a project, as records "[7001]《快手专属A》 共享商UID:10086"
+// separated by "</br>": channel 2's exclusive window asks with "ss", channel 4 with "id".
+EndpointHandler exclusiveList(const QString& key, std::vector<ExclusiveProject> ChannelData::*projects,
+                              const QString& none)
 {
-    const QString owner = request.value(QStringLiteral("ss"));
-    return EndpointReply::text(state.locked([&](const ServiceData& data) -> QString {
-        QStringList records;
-        for (const ExclusiveProject& project : data.channels.exclusiveProjects)
-            if (project.ownerProjectId == owner)
-                records.append(QLatin1Char('[') + project.id + QStringLiteral("]《") + project.name +
-                               QStringLiteral("》 共享商UID:") + project.sharerUid);
-        return records.isEmpty() ? QStringLiteral("暂无专属项目") : records.join(Marker);
-    }));
+    return [key, projects, none](const ServiceRequest& request, ServiceState& state) {
+        const QString owner = request.value(key);
+        return EndpointReply::text(state.locked([&](const ServiceData& data) -> QString {
+            QStringList records;
+            for (const ExclusiveProject& project : data.channels.*projects)
+                if (project.ownerProjectId == owner)
+                    records.append(QLatin1Char('[') + project.id + QStringLiteral("]《") + project.name +
+                                   QStringLiteral("》 共享商UID:") + project.sharerUid);
+            return records.isEmpty() ? none : records.join(Marker);
+        }));
+    };
 }
 
 EndpointHandler notice(const QString& path)
@@ -396,7 +386,12 @@ void registerChannelEndpoints(Dispatcher& dispatcher)
     dispatcher.add({"/jm_sfhm/", ordinary, Access::SignedIn, false, release});
 
     dispatcher.add({"/jm_zsssgjz/", {Channel2Port}, Access::SignedIn, false, exclusiveKeywordSearch});
-    dispatcher.add({"/jm_zsssxm/", {Channel2Port}, Access::SignedIn, false, exclusiveList});
+    dispatcher.add(
+        {"/jm_zsssxm/",
+         {Channel2Port},
+         Access::SignedIn,
+         false,
+         exclusiveList(QStringLiteral("ss"), &ChannelData::exclusiveProjects, QStringLiteral("暂无专属项目"))});
     dispatcher.add(
         {"/jm_zshqhm/", {Channel2Port}, Access::SignedIn, false, [](const ServiceRequest& r, ServiceState& s) {
              return take(r, s, true);
@@ -404,7 +399,12 @@ void registerChannelEndpoints(Dispatcher& dispatcher)
     dispatcher.add({"/zsqm_xm/", {Channel2Port}, Access::SignedIn, false, poll});
     dispatcher.add({"/zsjm_sfhm/", {Channel2Port}, Access::SignedIn, false, release});
 
-    dispatcher.add({"/jm_zsssxm/", {Channel4Port}, Access::SignedIn, false, sharedList});
+    dispatcher.add(
+        {"/jm_zsssxm/",
+         {Channel4Port},
+         Access::SignedIn,
+         false,
+         exclusiveList(QStringLiteral("id"), &ChannelData::sharedProjects, QStringLiteral("该项目暂无专属项目"))});
     const auto channel4 = [](bool exclusive) {
         return [exclusive](const ServiceRequest& r, ServiceState& s) { return channel4Take(r, s, exclusive); };
     };
