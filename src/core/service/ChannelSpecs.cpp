@@ -331,6 +331,24 @@ ChannelSpec keywordChannelSpec(const QString& title, ServerAddress server, const
     return spec;
 }
 
+ChannelSpec foreignNumbersSpec()
+{
+    return keywordChannelSpec(QStringLiteral("国外号"), &ServerTable::addr19001, QStringLiteral("/xm_gwh/"),
+                              QStringLiteral("国外租用"), QStringLiteral("国外号[租用]"));
+}
+
+ChannelSpec domesticNumbersSpec()
+{
+    return keywordChannelSpec(QStringLiteral("国内号"), &ServerTable::addr18905, QStringLiteral("/xm_td5/"),
+                              QStringLiteral("国外号"), QStringLiteral("国外号"));
+}
+
+// Each channel is made once, on first use.
+template <ChannelSpec (*Make)()> const ChannelSpec& once()
+{
+    static const ChannelSpec spec = Make();
+    return spec;
+}
 } // namespace
 
 QString ChannelOption::code(const QString& choice) const
@@ -345,48 +363,31 @@ namespace channels {
 
 const ChannelSpec& channel2()
 {
-    static const ChannelSpec spec = channel2Spec();
-    return spec;
+    return once<channel2Spec>();
 }
-
 const ChannelSpec& channel3()
 {
-    static const ChannelSpec spec = channel3Spec();
-    return spec;
+    return once<channel3Spec>();
 }
-
 const ChannelSpec& channel4()
 {
-    static const ChannelSpec spec = channel4Spec();
-    return spec;
+    return once<channel4Spec>();
 }
-
-const ChannelSpec& foreignNumbers()
-{
-    static const ChannelSpec spec =
-        keywordChannelSpec(QStringLiteral("国外号"), &ServerTable::addr19001, QStringLiteral("/xm_gwh/"),
-                           QStringLiteral("国外租用"), QStringLiteral("国外号[租用]"));
-    return spec;
-}
-
-const ChannelSpec& domesticNumbers()
-{
-    static const ChannelSpec spec =
-        keywordChannelSpec(QStringLiteral("国内号"), &ServerTable::addr18905, QStringLiteral("/xm_td5/"),
-                           QStringLiteral("国外号"), QStringLiteral("国外号"));
-    return spec;
-}
-
 const ChannelSpec& channel6()
 {
-    static const ChannelSpec spec = channel6Spec();
-    return spec;
+    return once<channel6Spec>();
 }
-
 const ChannelSpec& channel2Exclusive()
 {
-    static const ChannelSpec spec = channel2ExclusiveSpec();
-    return spec;
+    return once<channel2ExclusiveSpec>();
+}
+const ChannelSpec& foreignNumbers()
+{
+    return once<foreignNumbersSpec>();
+}
+const ChannelSpec& domesticNumbers()
+{
+    return once<domesticNumbersSpec>();
 }
 
 const ChannelSpec* byTitle(const QString& title)
