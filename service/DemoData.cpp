@@ -189,11 +189,30 @@ void DemoData::seedChannels(ChannelData& channels)
         {QStringLiteral("7002"), QStringLiteral("6001"), QStringLiteral("快手专属B"), QStringLiteral("10010")},
         {QStringLiteral("7003"), QStringLiteral("6002"), QStringLiteral("快手商家专属"), QStringLiteral("10000")},
     };
+    channels.sharedProjects = {
+        {QStringLiteral("8001"), ChannelProjectId, QStringLiteral("快手共享A"), QStringLiteral("20001")},
+        {QStringLiteral("8002"), ChannelProjectId, QStringLiteral("快手共享B"), QStringLiteral("20002")},
+        {QStringLiteral("8003"), QStringLiteral("5002"), QStringLiteral("抖音共享"), QStringLiteral("20003")},
+    };
+    channels.cardTypes = {
+        {19001,
+         {{QStringLiteral("英国号"), QStringLiteral("447700"), 12},
+          {QStringLiteral("波兰号"), QStringLiteral("48500"), 11},
+          {QStringLiteral("美国号"), QStringLiteral("1202555"), 11},
+          {QStringLiteral("德国号"), QStringLiteral("4915100"), 13}}},
+        {18905,
+         {{QStringLiteral("移动"), QStringLiteral("139"), 11},
+          {QStringLiteral("联通"), QStringLiteral("186"), 11},
+          {QStringLiteral("电信"), QStringLiteral("189"), 11}}},
+    };
+    channels.cardTypePrompts = {{19001, RentalData::CountryPrompt}};
     channels.notices = {
         {QStringLiteral("/xm_td2/"), QStringLiteral("通道2公告：号码充足，5分钟内未收到短信请更换号码。")},
         {QStringLiteral("/xm_td3/"), QStringLiteral("通道3公告：按短信关键字取码。")},
         {QStringLiteral("/xm_td4/"), QStringLiteral("通道4公告：支持普通项目与专属项目。")},
         {QStringLiteral("/xm_td6/"), QStringLiteral("通道6公告：可按运营商、号段和地区取号。")},
+        {QStringLiteral("/xm_td5/"), QStringLiteral("国内号公告：填写短信关键字后取号。")},
+        {QStringLiteral("/xm_gwh/"), QStringLiteral("国外号公告：号码带国家区号，注册时请去掉区号。")},
     };
 }
 

@@ -97,16 +97,6 @@ EndpointReply notice(const ServiceRequest&, ServiceState& state)
     return EndpointReply::text(state.locked([](const ServiceData& data) { return data.rental.notice; }));
 }
 
-EndpointReply countries(const ServiceRequest&, ServiceState& state)
-{
-    return EndpointReply::text(state.locked([](const ServiceData& data) {
-        QStringList items{RentalData::CountryPrompt};
-        for (const RentalCountry& country : data.rental.countries)
-            items << country.name;
-        return items.join(QStringLiteral("</br>"));
-    }));
-}
-
 EndpointReply durations(const ServiceRequest&, ServiceState& state)
 {
     return EndpointReply::text(state.locked([](const ServiceData& data) {
@@ -287,8 +277,8 @@ EndpointReply applyProject(const ServiceRequest& request, ServiceState& state)
 void registerRentalEndpoints(Dispatcher& dispatcher)
 {
     dispatcher.add({"/xm_gwzy/", {82}, Access::Open, false, notice});
-    // The country list is the card-type list of the foreign-number keyword channel.
-    dispatcher.add({"/jmss/", {RentalPort}, Access::Open, false, countries});
+    // The country list is the card-type list of the foreign-number keyword channel ("/jmss/" on
+    // the same port), served with the channels.
     const std::vector<int> rental{RentalPort};
     dispatcher.add({"/zyhm/", rental, Access::SignedIn, false, rentedNumbers});
     dispatcher.add({"/cxzyhm/", rental, Access::SignedIn, false, durations});

@@ -5,16 +5,21 @@
 #include "MainWindowTestBase.h"
 
 #include "core/Timing.h"
+#include "core/text/DateTimeText.h"
 #include "platform/Notification.h"
 #include "ui/channels/ChannelWindow.h"
+#include "ui/channels/ChannelWindows.h"
 #include "ui/main/TakePage.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +30,14 @@ namespace {
 const QString Received = QStringLiteral("获取成功");
 const QString TimedOut = QStringLiteral("获取短信超时,请更换一个号码尝试[s]");
 const QString Taking = QStringLiteral("正在获取手机号...");
+const QString Keyword = QStringLiteral("青竹论坛");
+// A poll reply with the date-time it came at in brackets behind it.
+bool stamped(const QString& text)
+{
+    static const QRegularExpression bracket(QStringLiteral("\\[([^\\[\\]]+)\\]$"));
+    const QRegularExpressionMatch match = bracket.match(text);
+    return match.hasMatch() && parseDateTimeText(match.captured(1)).isValid();
+}
 } // namespace
 
 class ChannelWindowTest : public MainWindowTestBase {
@@ -50,18 +63,24 @@ class ChannelWindowTest : public MainWindowTestBase {
     QString status() const { return control<QPlainTextEdit>("编辑框5")->toPlainText(); }
     void press(const char* name)
     {
-        auto* button = control<QPushButton>(name);
+        auto* button = control<QAbstractButton>(name); // push buttons and check boxes
         QVERIFY2(button, name);
         QTest::mouseClick(button, Qt::LeftButton);
     }
-    bool exclusive() const { return !channel->spec().exclusiveListPath.isEmpty(); }
+    bool exclusive() const { return !channel->spec().exclusiveListPath.isEmpty() && !channel->spec().hasModes; }
+    bool keyword() const { return channel->spec().subject == ChannelSubject::Keyword; }
     std::string takePath() const { return channel->spec().takePath.toStdString(); }
     std::string pollPath() const { return channel->spec().pollPath.toStdString(); }
     std::string releasePath() const { return channel->spec().releasePath.toStdString(); }
 
-    // Searches "快手" and, in the exclusive window, loads the exclusive projects of the first.
+    // Searches "快手" and, in the exclusive window, loads the exclusive projects of the first; a
+    // keyword channel gets its keyword.
     void pickProject()
     {
+        if (keyword()) {
+            control<QLineEdit>("编辑框4")->setText(Keyword);
+            return;
+        }
         control<QLineEdit>("编辑框4")->setText(QStringLiteral("快手"));
         press("按钮2");
         if (exclusive())
@@ -80,10 +99,11 @@ class ChannelWindowTest : public MainWindowTestBase {
         return keys.isEmpty() ? QString() : keys.last();
     }
 
-    static void addChannelRows()
+    static void addChannelRows(std::initializer_list<const char*> titles = {"通道2", "通道4", "通道6",
+                                                                            "通道2[专属项目]"})
     {
         QTest::addColumn<QString>("title");
-        for (const char* title : {"通道2", "通道6", "通道2[专属项目]"})
+        for (const char* title : titles)
             QTest::newRow(title) << QString::fromUtf8(title);
     }
 
@@ -104,6 +124,8 @@ class ChannelWindowTest : public MainWindowTestBase {
                                << QStringLiteral("&itemid=5001&phonetype=0&phone=13912345678");
         QTest::newRow("通道6") << QStringLiteral("通道6") << QStringLiteral("&itemid=5001&isp=0&card=0&area=&phone=")
                                << QStringLiteral("&itemid=5001&isp=0&card=0&area=&phone=13912345678");
+        QTest::newRow("通道4") << QStringLiteral("通道4") << QStringLiteral("&project_id=5001&operator=0")
+                               << QStringLiteral("&project_id=5001&operator=0&phone_num=13912345678");
         QTest::newRow("通道2[专属项目]") << QStringLiteral("通道2[专属项目]")
                                          << QStringLiteral("&itemid=7001&phonetype=0&phone=&Province=")
                                          << QStringLiteral("&itemid=7001&phonetype=0&phone=13912345678&Province=");
@@ -122,7 +144,10 @@ class ChannelWindowTest : public MainWindowTestBase {
         numberBox()->setText(QStringLiteral("139 1234 5678"));
         press("按钮4");
         QVERIFY(channel->isHolding());
-        QVERIFY2(lastKeys(takePath()).endsWith(designatedKeys), qPrintable(lastKeys(takePath())));
+        const std::string designatedPath =
+            (channel->spec().designatedPath.isEmpty() ? channel->spec().takePath : channel->spec().designatedPath)
+                .toStdString();
+        QVERIFY2(lastKeys(designatedPath).endsWith(designatedKeys), qPrintable(lastKeys(designatedPath)));
         QCOMPARE(numberBox()->text(), QStringLiteral("13912345678"));
         // The next row designates the same number.
         press("按钮5");
@@ -146,6 +171,8 @@ class ChannelWindowTest : public MainWindowTestBase {
         QTest::addColumn<QString>("reply"); // "" for the service's own
         QTest::addColumn<QString>("firstItem");
         QTest::newRow("通道2 found") << QStringLiteral("通道2") << QString()
+                                     << QStringLiteral("[5001]《快手 极速版》 - {价格}：0.8");
+        QTest::newRow("通道4 found") << QStringLiteral("通道4") << QString()
                                      << QStringLiteral("[5001]《快手 极速版》 - {价格}：0.8");
         QTest::newRow("通道6 without list")
             << QStringLiteral("通道6") << QStringLiteral(R"({"code":1})") << QStringLiteral("未搜索到相关项目");
@@ -176,6 +203,7 @@ class ChannelWindowTest : public MainWindowTestBase {
         QTest::addColumn<QString>("statusAfter");
         QTest::newRow("通道2") << QStringLiteral("通道2") << Taking;
         QTest::newRow("通道6") << QStringLiteral("通道6") << QString();
+        QTest::newRow("通道4") << QStringLiteral("通道4") << QString();
         QTest::newRow("通道2[专属项目]") << QStringLiteral("通道2[专属项目]") << Taking;
     }
     void aTenDigitDesignatedNumberIsRefused()
@@ -195,7 +223,10 @@ class ChannelWindowTest : public MainWindowTestBase {
         QVERIFY(channel->isEnabled());
     }
 
-    void theSmsEndsPollingAndALateReplyLeavesIt_data() { addChannelRows(); }
+    void theSmsEndsPollingAndALateReplyLeavesIt_data()
+    {
+        addChannelRows({"通道2", "通道4", "通道6", "通道2[专属项目]", "国外号", "国内号"});
+    }
     void theSmsEndsPollingAndALateReplyLeavesIt()
     {
         QFETCH(QString, title);
@@ -217,6 +248,8 @@ class ChannelWindowTest : public MainWindowTestBase {
         other.activateWindow();
         QVERIFY(service().state().deliverChannelSmsNow(number));
         QTRY_VERIFY(status().contains(Received));
+        // The keyword channels show every poll reply with the time it came.
+        QCOMPARE(stamped(status()), keyword());
         QVERIFY(!channel->isHolding());
         QVERIFY(!control<QTimer>("获取短信时钟")->isActive());
         QVERIFY(control<QPushButton>("按钮3")->isEnabled());
@@ -225,16 +258,29 @@ class ChannelWindowTest : public MainWindowTestBase {
         QCOMPARE(numberBox()->text(), number);
         QTRY_COMPARE(shown.size(), 1);
         QVERIFY(shown.first().text.startsWith(number));
+        // A keyword channel's take shows no status: the next number's waiting texts still replace
+        // the previous number's SMS.
+        if (keyword()) {
+            press("按钮3");
+            QVERIFY(channel->isHolding());
+            QTRY_VERIFY2(!status().contains(Received) && stamped(status()), qPrintable(status()));
+        }
     }
 
+    void theTimeOutFreesTheControlsAndKeepsTheNumber_data() { addChannelRows({"通道2", "通道4", "国外号"}); }
     void theTimeOutFreesTheControlsAndKeepsTheNumber()
     {
-        QVERIFY(open(QStringLiteral("通道2")));
+        QFETCH(QString, title);
+        QVERIFY(open(title));
         QVERIFY(takeNumber());
         const QString number = numberBox()->text();
         QVERIFY(!control<QPushButton>("按钮3")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(status() == TimedOut, 15000);
-        QVERIFY(!channel->isHolding());
+        QTRY_VERIFY_WITH_TIMEOUT(!channel->isHolding(), 15000);
+        // The keyword channels end silently: the status keeps the last poll reply.
+        if (keyword())
+            QVERIFY2(!status().contains(TimedOut) && stamped(status()), qPrintable(status()));
+        else
+            QCOMPARE(status(), TimedOut);
         QCOMPARE(numberBox()->text(), number);
         for (const char* name : {"按钮2", "按钮3", "按钮4"})
             QVERIFY2(control<QPushButton>(name)->isEnabled(), name);
@@ -248,6 +294,7 @@ class ChannelWindowTest : public MainWindowTestBase {
         QTest::newRow("通道2: the selected project") << QStringLiteral("通道2") << QStringLiteral("project_id=5001&");
         QTest::newRow("exclusive: the take reply's")
             << QStringLiteral("通道2[专属项目]") << QStringLiteral("project_id=97001&");
+        QTest::newRow("通道4: none") << QStringLiteral("通道4") << QStringLiteral("password=lanque2026&");
     }
     void releaseSendsTheProjectOfItsChannel()
     {
@@ -271,6 +318,152 @@ class ChannelWindowTest : public MainWindowTestBase {
         QCOMPARE(status(), QStringLiteral("释放成功"));
         QVERIFY(numberBox()->text().isEmpty());
         QVERIFY(!channel->isHolding());
+    }
+
+    void channel4TakesForExclusiveProjectsInItsSecondMode()
+    {
+        QVERIFY(open(QStringLiteral("通道4")));
+        auto* projects = control<QComboBox>("组合框_取号_项目列表");
+        auto* shared = control<QComboBox>("组合框_专属_项目列表");
+        auto* operators = control<QComboBox>("组合框_卡类型_项目列表");
+        QVERIFY(shared->isHidden() && !operators->isHidden());
+        pickProject();
+        QVERIFY(projects->count() > 0);
+        // Either mode box empties both lists and shows its own list.
+        press("选择框2");
+        QVERIFY(control<QCheckBox>("选择框2")->isChecked() && !control<QCheckBox>("选择框1")->isChecked());
+        QCOMPARE(projects->count(), 0);
+        QVERIFY(!shared->isHidden() && operators->isHidden());
+        // A search in the exclusive mode lists projects without prices and loads the first one's
+        // exclusive projects.
+        pickProject();
+        QCOMPARE(projects->itemText(0), QStringLiteral("[5001]《快手 极速版》 "));
+        QCOMPARE(shared->itemText(0), QStringLiteral("[8001]《快手共享A》 共享商UID:20001"));
+        QCOMPARE(status(), QStringLiteral("搜索完毕"));
+        press("按钮3");
+        QVERIFY(channel->isHolding());
+        QCOMPARE(lastKeys("/jm_zshqhm/"), QStringLiteral("username=demo2026&password=lanque2026&project_id=8001"));
+        QVERIFY(shared->isEnabled() && control<QCheckBox>("选择框1")->isEnabled());
+        // The poll names the exclusive project selected when it runs.
+        QTRY_VERIFY(lastKeys(pollPath()).contains(QStringLiteral("project_id=8001&phone_num=") + numberBox()->text()));
+        press("按钮5");
+        QVERIFY(!channel->isHolding());
+        // A list reply that names no sharer is the service's word: shown, and the list stays empty.
+        service().setReply("/jm_zsssxm/", QStringLiteral("该项目暂无专属项目"));
+        projects->setCurrentIndex(0);
+        Q_EMIT projects->activated(0);
+        QCOMPARE(status(), QStringLiteral("该项目暂无专属项目"));
+        QCOMPARE(shared->count(), 0);
+        press("选择框1");
+        QVERIFY(shared->isHidden() && !operators->isHidden());
+        QCOMPARE(projects->count(), 0);
+    }
+
+    void channel3HoldsByItsOwnProtocol()
+    {
+        QVERIFY(open(QStringLiteral("通道3")));
+        // Without a keyword nothing is sent.
+        press("按钮3");
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("未设置项目关键词，请先填写项目关键词")});
+        QCOMPARE(requests(takePath()), 0);
+        pickProject();
+        // A take that gets no answer, or no number, is shown and the window stays idle.
+        for (const QString& reply : {QString(), QStringLiteral("暂无号码")}) {
+            service().setReply(takePath(), reply);
+            press("按钮3");
+            QCOMPARE(status(), reply);
+            QVERIFY(!channel->isHolding());
+            QVERIFY(control<QPushButton>("按钮3")->isEnabled());
+            QVERIFY(numberBox()->text().isEmpty());
+        }
+        press("按钮3");
+        QVERIFY(channel->isHolding());
+        const QString number = numberBox()->text();
+        QVERIFY(lastKeys(takePath()).endsWith(QStringLiteral("&phone=&province=全部归属地&cardType=全部")));
+        for (const char* name : {"选择框1", "选择框2", "选择框3"})
+            QVERIFY2(!control<QCheckBox>(name)->isEnabled(), name);
+        // Progress replies come with the time; the reply holding the number ends polling, but the
+        // controls stay locked until a release.
+        QTRY_VERIFY(stamped(status()));
+        QVERIFY(
+            lastKeys(pollPath()).endsWith(QStringLiteral("&phone=") + number + QStringLiteral("&keyWord=") + Keyword));
+        QVERIFY(service().state().deliverChannelSmsNow(number));
+        QTRY_VERIFY(!channel->isHolding());
+        QVERIFY2(status().startsWith(number) && status().contains(Keyword), qPrintable(status()));
+        QVERIFY(!control<QPushButton>("按钮3")->isEnabled());
+        // A release answered other than "SUCCESS" frees the controls and keeps the number.
+        service().setReply(releasePath(), QStringLiteral("ERROR:稍后再试"));
+        press("按钮5");
+        QCOMPARE(status(), QStringLiteral("ERROR:稍后再试"));
+        QCOMPARE(numberBox()->text(), number);
+        QVERIFY(control<QPushButton>("按钮3")->isEnabled());
+        press("按钮5");
+        QCOMPARE(status(), QStringLiteral("释放成功"));
+        QVERIFY(numberBox()->text().isEmpty());
+        messages->clear();
+        press("按钮5");
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("无号码可释放")});
+    }
+
+    void channel3HoldsAForeignNumberWithoutPollingUntilTheTimeOut()
+    {
+        QVERIFY(open(QStringLiteral("通道3")));
+        pickProject();
+        numberBox()->setText(QStringLiteral("447700900123"));
+        press("按钮4");
+        QVERIFY(channel->isHolding());
+        QCOMPARE(numberBox()->text(), QStringLiteral("447700900123"));
+        QSignalSpy ticks(control<QTimer>("获取短信时钟"), &QTimer::timeout);
+        QTRY_VERIFY(ticks.count() >= 3);
+        QCOMPARE(requests(pollPath()), 0);
+        // After the time-out, take and designated stay locked until a release.
+        QTRY_VERIFY_WITH_TIMEOUT(status() == TimedOut, 15000);
+        QVERIFY(!control<QPushButton>("按钮3")->isEnabled() && !control<QPushButton>("按钮4")->isEnabled());
+        press("按钮5");
+        QCOMPARE(status(), QStringLiteral("释放成功"));
+        QVERIFY(control<QPushButton>("按钮3")->isEnabled() && control<QPushButton>("按钮4")->isEnabled());
+    }
+
+    void keywordChannelsSendTheCardTypeTheUserChoseWithItsDiallingCode()
+    {
+        QVERIFY(open(QStringLiteral("国外号")));
+        auto* cardTypes = control<QComboBox>("组合框_取号_项目列表1");
+        QCOMPARE(cardTypes->count(), 5);
+        QCOMPARE(cardTypes->currentText(), QStringLiteral("点我选择国家代号"));
+        QVERIFY(control<QCheckBox>("选择框3")->isChecked());
+        pickProject();
+        // The prompt item shows as selected, but the user has chosen no card type yet.
+        press("按钮3");
+        QVERIFY(channel->isHolding());
+        QVERIFY2(lastKeys(takePath())
+                     .endsWith(QStringLiteral("&keywords=") + Keyword + QStringLiteral("&cardType=&filterate=1")),
+                 qPrintable(lastKeys(takePath())));
+        QVERIFY(cardTypes->isEnabled() && control<QCheckBox>("选择框4")->isEnabled());
+        press("按钮5");
+        press("选择框4");
+        QVERIFY(!control<QCheckBox>("选择框3")->isChecked());
+        struct Case {
+            const char* cardType;
+            const char* typed;
+            const char* sent;
+        } cases[] = {{"英国号", "7700 900123", "447700900123"},
+                     {"波兰号", "7700900123", "487700900123"},
+                     {"英国号", "447700900123", "447700900123"},
+                     {"美国号", "2025550123", "2025550123"}};
+        for (const Case& c : cases) {
+            cardTypes->setCurrentIndex(cardTypes->findText(QString::fromUtf8(c.cardType)));
+            Q_EMIT cardTypes->activated(cardTypes->currentIndex());
+            numberBox()->setText(QString::fromUtf8(c.typed));
+            press("按钮4");
+            QVERIFY2(channel->isHolding(), c.typed);
+            QCOMPARE(numberBox()->text(), QString::fromUtf8(c.sent));
+            QVERIFY2(lastKeys("/zdjm_hqhm/")
+                         .endsWith(QStringLiteral("&cardType=") + QString::fromUtf8(c.cardType) +
+                                   QStringLiteral("&number=") + QString::fromUtf8(c.sent)),
+                     qPrintable(lastKeys("/zdjm_hqhm/")));
+            press("按钮5");
+            QVERIFY(!channel->isHolding());
+        }
     }
 
     void closingEndsRunningPollsAtOnceAndSendsNothing()
@@ -316,11 +509,29 @@ class ChannelWindowTest : public MainWindowTestBase {
         choose(QStringLiteral("通道6"));
         QPointer<QWidget> six = findWindow(QStringLiteral("通道6"));
         QVERIFY(six);
-        // Channels without a window here open nothing.
         choose(QStringLiteral("通道3"));
-        QVERIFY(!findWindow(QStringLiteral("通道3")));
+        QPointer<QWidget> three = findWindow(QStringLiteral("通道3"));
+        choose(QStringLiteral("通道4"));
+        QPointer<QWidget> four = findWindow(QStringLiteral("通道4"));
+        // "通道5" is the home-number window, whose button opens the foreign-number one.
+        choose(QStringLiteral("通道5"));
+        QPointer<QWidget> domestic = findWindow(QStringLiteral("国内号"));
+        QVERIFY(three && four && domestic);
+        QCOMPARE(findControl<QPushButton>(domestic, QStringLiteral("按钮8"))->text(), QStringLiteral("国外号"));
+        QTest::mouseClick(findControl<QPushButton>(domestic, QStringLiteral("按钮8")), Qt::LeftButton);
+        QPointer<QWidget> foreign = findWindow(QStringLiteral("国外号"));
+        QVERIFY(foreign);
+        // The foreign channel opens the rental window, once; the rental window is one of the set.
+        auto* windows = window->findChild<ChannelWindows*>();
+        QVERIFY(windows);
+        QTest::mouseClick(findControl<QPushButton>(foreign, QStringLiteral("按钮8")), Qt::LeftButton);
+        QPointer<QWidget> rental = findWindow(QStringLiteral("国外号[租用]"));
+        QVERIFY(rental && rental == windows->rentalWindow());
+        QTest::mouseClick(findControl<QPushButton>(foreign, QStringLiteral("按钮8")), Qt::LeftButton);
+        QCOMPARE(windows->rentalWindow(), rental.data());
+        QCOMPARE(windows->open(QStringLiteral("国外号")), foreign.data());
         window->close(); // "退出用户端" is answered OK
-        QTRY_VERIFY(!two && !exclusiveWindow && !six);
+        QTRY_VERIFY(!two && !exclusiveWindow && !six && !three && !four && !domestic && !foreign && !rental);
     }
 };
 

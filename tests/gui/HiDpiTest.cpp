@@ -4,6 +4,7 @@
 
 #include "app/RegistrationWindow.h"
 #include "app/SignInWindow.h"
+#include "ui/channels/ChannelWindow.h"
 #include "ui/main/MainPage.h"
 
 #include <QAbstractButton>
@@ -79,6 +80,24 @@ class HiDpiTest : public MainWindowTestBase {
         registration.show();
         QVERIFY(QTest::qWaitForWindowExposed(&registration));
         clipped << clippedTexts(&registration);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
+    }
+
+    void channelWindows_data()
+    {
+        QTest::addColumn<QString>("title");
+        for (const char* title : {"通道2", "通道3", "通道4", "通道6", "通道2[专属项目]", "国外号", "国内号"})
+            QTest::newRow(title) << QString::fromUtf8(title);
+    }
+
+    void channelWindows()
+    {
+        QFETCH(QString, title);
+        ChannelWindow channel(*channels::byTitle(title));
+        channel.setAttribute(Qt::WA_DeleteOnClose, false);
+        channel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&channel));
+        const QStringList clipped = clippedTexts(&channel);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
     }
 };

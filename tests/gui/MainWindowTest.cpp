@@ -185,9 +185,10 @@ class MainWindowTest : public MainWindowTestBase {
         Q_EMIT channels->activated(4); // "通道5"
         QCOMPARE(requested.size(), 2);
         QCOMPARE(requested.at(1).at(0).toString(), QStringLiteral("国内号"));
-        // "通道2" opened its window; "国内号" has none yet and opens nothing.
-        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore + 1);
+        // Each opened its own window.
+        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore + 2);
         QVERIFY(findWindow(QStringLiteral("通道2")));
+        QVERIFY(findWindow(QStringLiteral("国内号")));
     }
 
     void accountRefresh()

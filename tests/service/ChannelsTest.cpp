@@ -63,3 +63,35 @@ TEST_F(Channels, ExclusiveProjectsAreRecordsOfTheirProject)
                    {{QStringLiteral("project_id"), taken.at(2)}, {QStringLiteral("phone_num"), taken.at(3)}}),
               QStringLiteral("释放成功"));
 }
+
+TEST_F(Channels, Channel3AnswersTheNumberItselfAndReleasesWithSuccess)
+{
+    constexpr int Channel3 = 18902;
+    const RequestKeys designated{{QStringLiteral("phone"), QStringLiteral("447700900123")},
+                                 {QStringLiteral("province"), QStringLiteral("全部归属地")},
+                                 {QStringLiteral("cardType"), QStringLiteral("全部")}};
+    EXPECT_EQ(text(Channel3, QStringLiteral("/jm_hqhm/"), designated), QStringLiteral("447700900123"));
+    EXPECT_TRUE(text(Channel3, QStringLiteral("/jm_hqhm/"), designated).startsWith(QStringLiteral("ERROR")));
+    const RequestKeys poll{{QStringLiteral("phone"), QStringLiteral("447700900123")},
+                           {QStringLiteral("keyWord"), QStringLiteral("青竹")}};
+    EXPECT_FALSE(text(Channel3, QStringLiteral("/qm_xm/"), poll).contains(QStringLiteral("447700900123")));
+    ASSERT_TRUE(service.state().deliverChannelSmsNow(QStringLiteral("447700900123")));
+    EXPECT_TRUE(text(Channel3, QStringLiteral("/qm_xm/"), poll).startsWith(QStringLiteral("447700900123|【青竹】")));
+    const RequestKeys release{{QStringLiteral("phone"), QStringLiteral("447700900123")}};
+    EXPECT_EQ(text(Channel3, QStringLiteral("/jm_sfhm/"), release), QStringLiteral("SUCCESS"));
+    EXPECT_NE(text(Channel3, QStringLiteral("/jm_sfhm/"), release), QStringLiteral("SUCCESS"));
+}
+
+TEST_F(Channels, KeywordChannelsSupplyTheirCardTypesWithoutCredentials)
+{
+    EXPECT_EQ(open(19001, QStringLiteral("/jmss/")).text(),
+              QStringLiteral("点我选择国家代号</br>英国号</br>波兰号</br>美国号</br>德国号"));
+    EXPECT_EQ(open(18905, QStringLiteral("/jmss/")).text(), QStringLiteral("移动</br>联通</br>电信"));
+    // A take under a card type hands out a number with its prefix.
+    const Fields taken(text(19001, QStringLiteral("/jm_hqhm/"),
+                            {{QStringLiteral("keywords"), QStringLiteral("Code")},
+                             {QStringLiteral("cardType"), QStringLiteral("波兰号")},
+                             {QStringLiteral("filterate"), QStringLiteral("1")}}));
+    EXPECT_EQ(taken.at(1), QStringLiteral("获取成功"));
+    EXPECT_TRUE(taken.at(2).startsWith(QStringLiteral("48"))) << taken.at(2).toStdString();
+}

@@ -12,8 +12,10 @@
 #include "platform/WindowLock.h"
 #include "platform/base/ServiceCall.h"
 #include "platform/base/WindowThread.h"
+#include "ui/channels/ChannelOptionRows.h"
 #include "ui/numbers/CodePoller.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -31,18 +33,22 @@ namespace lanque {
 
 namespace {
 const QString SearchPlaceholder = QStringLiteral("输入要搜索的项目名称");
+const QString KeywordPlaceholder = QStringLiteral("输入关键字");
 const QString NoSearchText = QStringLiteral("请输入要搜索的项目");
+const QString NoKeyword = QStringLiteral("未设置项目关键词，请先填写项目关键词");
 const QString NoProject = QStringLiteral("请先选择项目");
 const QString BadNumber = QStringLiteral("请填写正确的手机号码");
+const QString NoNumber = QStringLiteral("请填写要指定的号码");
+const QString NoMobileNumber = QStringLiteral("请填写要指定的手机号码");
 const QString Searching = QStringLiteral("正在搜索...");
 const QString SearchDone = QStringLiteral("搜索完毕");
 const QString NothingFound = QStringLiteral("未搜索到相关项目");
 const QString NoExclusiveFound = QStringLiteral("未搜索到相关专属项目");
 const QString LoadingExclusive = QStringLiteral(
     "正在搜索专属项目...[提示:项目如果比较多加载会比较慢，遇到加载不出来的情况可以等搜索完毕再点几次尝试]");
+const QString LoadingShared = QStringLiteral("正在获取专属列表...");
 const QString Taking = QStringLiteral("正在获取手机号...");
-const QString TimedOut = QStringLiteral("获取短信超时,请更换一个号码尝试[s]");
-const QString Received = QStringLiteral("获取成功");
+const QString Released = QStringLiteral("释放成功");
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text)
 {
@@ -60,6 +66,11 @@ bool isMainland(QString number)
 {
     return isMainlandMobileNumber(number);
 }
+
+QString projectIdOf(const QString& item)
+{
+    return textBetween(item, QStringLiteral("["), QStringLiteral("]"));
+}
 } // namespace
 
 ChannelWindow::ChannelWindow(const ChannelSpec& spec, QWidget* parent) : QWidget(parent, Qt::Window), m_spec(spec)
@@ -70,8 +81,9 @@ ChannelWindow::ChannelWindow(const ChannelSpec& spec, QWidget* parent) : QWidget
     resize(spec.width, spec.height);
 
     auto* layout = new QVBoxLayout(this);
-    buildSearchRows(layout);
-    buildOptionRows(layout);
+    buildSubjectRows(layout);
+    m_options = new ChannelOptionRows(spec, this, layout);
+    buildExclusiveRows(layout);
     buildNumberRows(layout);
 
     m_pollTimer = new QTimer(this);
@@ -81,13 +93,16 @@ ChannelWindow::ChannelWindow(const ChannelSpec& spec, QWidget* parent) : QWidget
     m_timeoutTimer->setSingleShot(true);
     connect(m_pollTimer, &QTimer::timeout, this, &ChannelWindow::startPoll);
     connect(m_timeoutTimer, &QTimer::timeout, this, [this] {
-        leaveHolding();
-        setStatus(TimedOut);
+        finishHolding();
+        if (!m_spec.timeoutText.isEmpty())
+            setStatus(m_spec.timeoutText);
     });
 
-    // The notice is there before the window is first shown; a failed fetch leaves it empty.
+    // The notice and the channel's own choices are there before the window is first shown; a
+    // failed fetch leaves them empty.
     if (m_notice)
-        fetchNotice();
+        m_notice->setPlainText(platform::webFetchText(channelCalls::notice(m_spec).url(serverTable())));
+    fillSuppliedChoices();
 }
 
 ChannelWindow::~ChannelWindow()
@@ -95,23 +110,32 @@ ChannelWindow::~ChannelWindow()
     stopPolls();
 }
 
-void ChannelWindow::buildSearchRows(QVBoxLayout* layout)
+void ChannelWindow::buildSubjectRows(QVBoxLayout* layout)
 {
-    const bool exclusive = !m_spec.exclusiveListPath.isEmpty();
+    const bool keyword = m_spec.subject == ChannelSubject::Keyword;
+    const bool exclusiveWindow = !m_spec.exclusiveListPath.isEmpty() && !m_spec.hasModes;
     auto* row = new QHBoxLayout;
     m_search = platform::named(new platform::PlaceholderEdit(this), QStringLiteral("编辑框4"));
-    m_search->setPlaceholder(SearchPlaceholder);
-    row->addWidget(platform::caption(this, QStringLiteral("标签3"),
-                                     exclusive ? QStringLiteral("关键字") : QStringLiteral("搜索项目"), m_search));
+    m_search->setPlaceholder(keyword ? KeywordPlaceholder : SearchPlaceholder);
+    const QString caption = keyword || exclusiveWindow ? QStringLiteral("关键字") : QStringLiteral("搜索项目");
+    row->addWidget(platform::caption(this, QStringLiteral("标签3"), caption, m_search));
     row->addWidget(m_search, 1);
-    m_searchButton =
-        button(this, QStringLiteral("按钮2"), exclusive ? QStringLiteral("搜索项目") : QStringLiteral("搜索"));
+    const QString buttonText = keyword           ? QStringLiteral("关键字说明")
+                               : exclusiveWindow ? QStringLiteral("搜索项目")
+                                                 : QStringLiteral("搜索");
+    m_searchButton = button(this, QStringLiteral("按钮2"), buttonText);
     row->addWidget(m_searchButton);
     layout->addLayout(row);
+    if (keyword) {
+        connect(m_searchButton, &QPushButton::clicked, this, &ChannelWindow::showKeywordHelp);
+        return;
+    }
     connect(m_searchButton, &QPushButton::clicked, this, &ChannelWindow::search);
+    if (m_spec.hasModes)
+        buildModeRow(layout);
 
     m_projects = platform::named(new QComboBox(this), QStringLiteral("组合框_取号_项目列表"));
-    if (!exclusive) {
+    if (!exclusiveWindow) {
         layout->addWidget(m_projects);
         return;
     }
@@ -130,19 +154,33 @@ void ChannelWindow::buildSearchRows(QVBoxLayout* layout)
     layout->addLayout(chooseRow);
 }
 
-void ChannelWindow::buildOptionRows(QVBoxLayout* layout)
+void ChannelWindow::buildModeRow(QVBoxLayout* layout)
 {
-    for (const ChannelOption& option : m_spec.options) {
-        auto* row = new QHBoxLayout;
-        auto* list = platform::named(new QComboBox(this), option.listName);
-        for (const auto& choice : option.choices)
-            list->addItem(choice.first);
-        list->setCurrentIndex(0);
-        row->addWidget(platform::caption(this, option.captionName, option.caption, list));
-        row->addWidget(list, 1);
-        layout->addLayout(row);
-        m_options.push_back(list);
-    }
+    auto* row = new QHBoxLayout;
+    m_ordinaryMode = platform::named(new QCheckBox(QStringLiteral("使用普通项目"), this), QStringLiteral("选择框1"));
+    m_exclusiveMode = platform::named(new QCheckBox(QStringLiteral("使用专属项目"), this), QStringLiteral("选择框2"));
+    m_ordinaryMode->setChecked(true);
+    row->addWidget(m_ordinaryMode);
+    row->addWidget(m_exclusiveMode);
+    row->addStretch(1);
+    layout->addLayout(row);
+    connect(m_ordinaryMode, &QCheckBox::clicked, this, [this] { switchMode(ChannelMode::Ordinary); });
+    connect(m_exclusiveMode, &QCheckBox::clicked, this, [this] { switchMode(ChannelMode::Exclusive); });
+}
+
+void ChannelWindow::buildExclusiveRows(QVBoxLayout*)
+{
+    if (!m_spec.hasModes)
+        return;
+    // The exclusive projects stand in the place of the first option (the operator list) and are
+    // shown only in the exclusive mode.
+    m_exclusive = platform::named(new QComboBox(this), QStringLiteral("组合框_专属_项目列表"));
+    m_options->row(0)->addWidget(m_exclusive, 1);
+    m_exclusive->hide();
+    connect(m_projects, &QComboBox::activated, this, [this](int) {
+        if (mode() == ChannelMode::Exclusive && !m_projects->currentText().isEmpty())
+            loadSharedExclusive(m_projects->currentText());
+    });
 }
 
 void ChannelWindow::buildNumberRows(QVBoxLayout* layout)
@@ -151,26 +189,25 @@ void ChannelWindow::buildNumberRows(QVBoxLayout* layout)
     layout->addWidget(m_number);
 
     auto* buttons = new QHBoxLayout;
-    m_takeButton = button(this, QStringLiteral("按钮3"), QStringLiteral("获取号码"));
-    m_designatedButton = button(this, QStringLiteral("按钮4"), QStringLiteral("指定号码"));
+    auto* takeButton = button(this, QStringLiteral("按钮3"), QStringLiteral("获取号码"));
+    auto* designatedButton = button(this, QStringLiteral("按钮4"), QStringLiteral("指定号码"));
     auto* copy = button(this, QStringLiteral("按钮1"), QStringLiteral("复制号码"));
     auto* releaseButton = button(this, QStringLiteral("按钮5"), QStringLiteral("释放号码"));
-    for (QPushButton* b : {m_takeButton, m_designatedButton, copy, releaseButton})
+    for (QPushButton* b : {takeButton, designatedButton, copy, releaseButton})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(m_takeButton, &QPushButton::clicked, this, &ChannelWindow::take);
-    connect(m_designatedButton, &QPushButton::clicked, this, &ChannelWindow::takeDesignated);
+    connect(takeButton, &QPushButton::clicked, this, &ChannelWindow::take);
+    connect(designatedButton, &QPushButton::clicked, this, &ChannelWindow::takeDesignated);
     connect(copy, &QPushButton::clicked, this, &ChannelWindow::copyNumber);
     connect(releaseButton, &QPushButton::clicked, this, &ChannelWindow::release);
 
     m_status = textBox(this, QStringLiteral("编辑框5"));
     layout->addWidget(m_status, 2);
 
-    if (!m_spec.exclusiveWindowTitle.isEmpty()) {
-        auto* exclusive = button(this, QStringLiteral("按钮7"), QStringLiteral("专属项目"));
-        layout->addWidget(exclusive);
-        connect(exclusive, &QPushButton::clicked, this,
-                [this] { Q_EMIT windowRequested(m_spec.exclusiveWindowTitle); });
+    if (!m_spec.relatedWindowTitle.isEmpty()) {
+        auto* related = button(this, m_spec.relatedButtonName, m_spec.relatedButtonText);
+        layout->addWidget(related);
+        connect(related, &QPushButton::clicked, this, [this] { Q_EMIT windowRequested(m_spec.relatedWindowTitle); });
     }
     auto* back = button(this, QStringLiteral("按钮6"), QStringLiteral("返回"));
     layout->addWidget(back);
@@ -182,10 +219,15 @@ void ChannelWindow::buildNumberRows(QVBoxLayout* layout)
     }
 }
 
-void ChannelWindow::fetchNotice()
+void ChannelWindow::fillSuppliedChoices()
 {
-    const QString url = channelCalls::notice(m_spec).url(serverTable());
-    m_notice->setPlainText(platform::webFetchText(url));
+    for (qsizetype i = 0; i < m_spec.options.size(); ++i) {
+        const ChannelOption& option = m_spec.options.at(i);
+        if (!option.suppliedBy.isEmpty())
+            m_options->fillSupplied(
+                static_cast<int>(i),
+                platform::webFetchText(channelCalls::suppliedChoices(m_spec, option).url(serverTable())));
+    }
 }
 
 std::optional<QString> ChannelWindow::fetchAfterPause(const QString& status, const ServiceCall& call)
@@ -214,17 +256,32 @@ void ChannelWindow::setStatus(const QString& text)
     m_status->setPlainText(text);
 }
 
-QString ChannelWindow::takeItem() const
+ChannelMode ChannelWindow::mode() const
 {
-    return m_exclusive ? m_exclusive->currentText() : m_projects->currentText();
+    return m_exclusiveMode && m_exclusiveMode->isChecked() ? ChannelMode::Exclusive : ChannelMode::Ordinary;
 }
 
-QStringList ChannelWindow::optionCodes() const
+QString ChannelWindow::takeItem() const
 {
-    QStringList codes;
-    for (qsizetype i = 0; i < m_spec.options.size(); ++i)
-        codes.append(m_spec.options.at(i).code(m_options.at(static_cast<size_t>(i))->currentText()));
-    return codes;
+    const bool exclusive = m_exclusive && (!m_spec.hasModes || mode() == ChannelMode::Exclusive);
+    return exclusive ? m_exclusive->currentText() : m_projects->currentText();
+}
+
+void ChannelWindow::showKeywordHelp()
+{
+    platform::messageBox(this, m_spec.keywordHelp, {}, platform::MessageIcon::None);
+}
+
+void ChannelWindow::switchMode(ChannelMode chosen)
+{
+    const bool exclusive = chosen == ChannelMode::Exclusive;
+    m_ordinaryMode->setChecked(!exclusive);
+    m_exclusiveMode->setChecked(exclusive);
+    m_options->caption(0)->setVisible(!exclusive);
+    m_options->list(0)->setVisible(!exclusive);
+    m_exclusive->setVisible(exclusive);
+    m_projects->clear();
+    m_exclusive->clear();
 }
 
 void ChannelWindow::search()
@@ -241,14 +298,22 @@ void ChannelWindow::search()
     if (!fetched)
         return;
     const QString& reply = *fetched;
+    const bool exclusiveMode = mode() == ChannelMode::Exclusive;
     if (m_spec.searchForm == ChannelSearchForm::Records) {
         const QStringList items = channelReplies::recordItems(reply);
         for (qsizetype i = 0; i < items.size(); ++i)
             platform::addItem(m_projects, items.at(i), static_cast<int>(i + 1));
         setStatus(SearchDone);
-    } else if (const std::optional<QStringList> items = channelSearchItems(reply)) {
+    } else if (const std::optional<QStringList> items = channelSearchItems(reply, !exclusiveMode)) {
         for (qsizetype i = 0; i < items->size(); ++i)
             platform::addItem(m_projects, items->at(i), static_cast<int>(i));
+        // In the exclusive mode the first project's exclusive list comes with the search.
+        if (exclusiveMode && !m_projects->itemText(0).isEmpty()) {
+            QPointer<ChannelWindow> self(this);
+            loadSharedExclusive(m_projects->itemText(0));
+            if (!self)
+                return;
+        }
         setStatus(SearchDone);
     } else {
         setStatus(reply);
@@ -262,14 +327,12 @@ void ChannelWindow::loadExclusiveProjects()
 {
     const QString item = m_projects->currentText();
     if (!item.isEmpty()) {
-        const QString id = textBetween(item, QStringLiteral("["), QStringLiteral("]"));
         m_exclusive->clear();
         const std::optional<QString> fetched =
-            fetchAfterPause(LoadingExclusive, channelCalls::exclusiveList(m_spec, id));
+            fetchAfterPause(LoadingExclusive, channelCalls::exclusiveList(m_spec, projectIdOf(item)));
         if (!fetched)
             return;
-        const QString& reply = *fetched;
-        const QStringList items = channelReplies::recordItems(reply);
+        const QStringList items = channelReplies::recordItems(*fetched);
         for (qsizetype i = 0; i < items.size(); ++i)
             platform::addItem(m_exclusive, items.at(i), static_cast<int>(i + 1));
         if (m_exclusive->count() == 0)
@@ -279,82 +342,142 @@ void ChannelWindow::loadExclusiveProjects()
     m_exclusive->setCurrentIndex(0);
 }
 
-QString ChannelWindow::chosenProjectId()
+void ChannelWindow::loadSharedExclusive(const QString& item)
 {
+    m_exclusive->clear();
+    const std::optional<QString> fetched =
+        fetchAfterPause(LoadingShared, channelCalls::exclusiveList(m_spec, projectIdOf(item)));
+    // An empty reply changes nothing more; a reply that is no list is the service's word.
+    if (!fetched || fetched->isEmpty())
+        return;
+    const std::optional<QStringList> items = channelReplies::sharedExclusiveItems(*fetched);
+    if (!items) {
+        setStatus(*fetched);
+        return;
+    }
+    for (qsizetype i = 0; i < items->size(); ++i)
+        platform::addItem(m_exclusive, items->at(i), static_cast<int>(i));
+    if (m_exclusive->count() == 0)
+        m_exclusive->addItem(NoExclusiveFound);
+    m_exclusive->setCurrentIndex(0);
+    setStatus(SearchDone);
+}
+
+QString ChannelWindow::chosenSubject()
+{
+    if (m_spec.subject == ChannelSubject::Keyword) {
+        if (m_search->showsPlaceholder() || m_search->text().isEmpty()) {
+            platform::messageBox(this, NoKeyword, {}, platform::MessageIcon::None);
+            return {};
+        }
+        return m_search->text();
+    }
     const QString item = takeItem();
     if (item.isEmpty()) {
         platform::messageBox(this, NoProject, {}, platform::MessageIcon::None);
         return {};
     }
     // Never null for a chosen item, even when its brackets hold nothing.
-    const QString id = textBetween(item, QStringLiteral("["), QStringLiteral("]"));
+    const QString id = projectIdOf(item);
     return id.isNull() ? QStringLiteral("") : id;
 }
 
 void ChannelWindow::take()
 {
-    const QString projectId = chosenProjectId();
-    if (projectId.isNull())
+    const QString subject = chosenSubject();
+    if (subject.isNull())
         return;
-    const QStringList codes = optionCodes();
+    const QStringList codes = m_options->codes();
     QPointer<ChannelWindow> self(this);
     QString reply;
     {
         platform::WindowLock lock(this);
-        setStatus(Taking);
-        platform::waitPumping(m_spec.takePauseMs);
-        if (!self)
-            return;
-        reply = fetch(channelCalls::take(m_spec, projectId, codes));
+        if (m_spec.takeShowsStatus) {
+            setStatus(Taking);
+            platform::waitPumping(m_spec.takePauseMs);
+            if (!self)
+                return;
+        }
+        reply = fetch(channelCalls::take(m_spec, subject, codes, mode()));
         if (!self)
             return;
     }
-    handleTakeReply(projectId, reply);
+    handleTakeReply(subject, reply);
+}
+
+QString ChannelWindow::designatedNumber(const QStringList& codes)
+{
+    const QString typed = m_number->text();
+    const auto refuse = [this](const QString& message) {
+        platform::messageBox(this, message, {}, platform::MessageIcon::None);
+        return QString();
+    };
+    switch (m_spec.designatedCheck) {
+    case DesignatedCheck::Mainland:
+    case DesignatedCheck::FilledMainland: {
+        const QString number = removeBlanks(typed);
+        if (m_spec.designatedCheck == DesignatedCheck::FilledMainland && number.isEmpty())
+            return refuse(NoNumber);
+        return isMainland(number) ? number : refuse(BadNumber);
+    }
+    case DesignatedCheck::Filled:
+        return typed.isEmpty() ? refuse(NoMobileNumber) : typed;
+    case DesignatedCheck::FilledNoBlanks: {
+        if (typed.isEmpty())
+            return refuse(NoMobileNumber);
+        const QString number = removeBlanks(typed);
+        if (number.isEmpty())
+            return refuse(NoNumber);
+        // A card type with a dialling code gets it in front; the box shows what is sent.
+        const QString dialled = channels::withDiallingCode(m_spec, codes.value(m_spec.diallingOption), number);
+        if (dialled != number)
+            m_number->setText(dialled);
+        return dialled;
+    }
+    }
+    return {};
 }
 
 void ChannelWindow::takeDesignated()
 {
-    const QString projectId = chosenProjectId();
-    if (projectId.isNull())
+    const QString subject = chosenSubject();
+    if (subject.isNull())
         return;
-    const QStringList codes = optionCodes();
+    const QStringList codes = m_options->codes();
     QPointer<ChannelWindow> self(this);
-    platform::WindowLock lock(this);
-    if (!m_spec.designatedCheckFirst) {
+    const auto showStatus = [this, &self] {
+        platform::WindowLock lock(this);
         setStatus(Taking);
         platform::waitPumping(m_spec.designatedPauseMs);
+        return !self.isNull();
+    };
+    if (m_spec.designatedStatus == DesignatedStatus::BeforeCheck && !showStatus())
+        return;
+    const QString number = designatedNumber(codes);
+    if (!self || number.isNull())
+        return;
+    if (m_spec.designatedStatus == DesignatedStatus::AfterCheck && !showStatus())
+        return;
+    QString reply;
+    {
+        platform::WindowLock lock(this);
+        reply = fetch(channelCalls::designated(m_spec, subject, codes, number, mode()));
         if (!self)
             return;
     }
-    const QString number = removeBlanks(m_number->text());
-    if (!isMainland(number)) {
-        lock.release();
-        platform::messageBox(this, BadNumber, {}, platform::MessageIcon::None);
-        return;
-    }
-    if (m_spec.designatedCheckFirst) {
-        setStatus(Taking);
-        platform::waitPumping(m_spec.designatedPauseMs);
-        if (!self)
-            return;
-    }
-    const QString reply = fetch(channelCalls::designated(m_spec, projectId, codes, number));
-    if (!self)
-        return;
-    lock.release();
-    handleTakeReply(projectId, reply);
+    handleTakeReply(subject, reply);
 }
 
-void ChannelWindow::handleTakeReply(const QString& projectId, const QString& reply)
+void ChannelWindow::handleTakeReply(const QString& subject, const QString& reply)
 {
-    // A success reply without the fields of a number is shown like a refusal: the window stays
-    // idle, since there is no number to poll for.
-    const std::optional<channelReplies::Taken> taken = channelReplies::taken(reply);
+    // A reply that names no number (a refusal, or a success without the number's fields) is
+    // shown, and the window stays idle: there is no number to poll for.
+    const std::optional<channelReplies::Taken> taken = channelReplies::taken(m_spec.takeReply, reply);
     if (!taken) {
         setStatus(reply);
         return;
     }
-    m_projectId = projectId;
+    m_projectId = subject;
     m_pollProjectId = taken->pollProjectId;
     m_orderId = taken->orderId;
     m_number->setText(taken->number);
@@ -365,14 +488,17 @@ void ChannelWindow::handleTakeReply(const QString& projectId, const QString& rep
 void ChannelWindow::release()
 {
     const QString number = m_number->text();
-    if (number.isEmpty())
+    if (number.isEmpty()) {
+        if (!m_spec.emptyReleaseMessage.isEmpty())
+            platform::messageBox(this, m_spec.emptyReleaseMessage, {}, platform::MessageIcon::None);
         return;
-    const QString projectId = m_spec.releaseProject == ReleaseProject::Taken ? m_pollProjectId : m_projectId;
+    }
+    const ChannelHeld held{m_projectId, m_pollProjectId, number, m_orderId, {}};
     QPointer<ChannelWindow> self(this);
     QString reply;
     {
         platform::WindowLock lock(this);
-        reply = fetch(channelCalls::release(m_spec, projectId, number));
+        reply = fetch(channelCalls::release(m_spec, held));
         if (!self)
             return;
     }
@@ -380,14 +506,19 @@ void ChannelWindow::release()
     if (reply.isEmpty())
         return;
     ++m_generation;
-    m_number->clear();
-    setStatus(reply);
+    if (channelReplies::released(m_spec.releaseNeedsSuccess, reply)) {
+        m_number->clear();
+        setStatus(m_spec.releaseNeedsSuccess ? Released : reply);
+    } else {
+        setStatus(reply);
+    }
     leaveHolding();
 }
 
 void ChannelWindow::copyNumber()
 {
-    platform::setClipboardText(m_number->text());
+    if (!m_number->text().isEmpty())
+        platform::setClipboardText(m_number->text());
 }
 
 void ChannelWindow::enterHolding()
@@ -396,6 +527,15 @@ void ChannelWindow::enterHolding()
     setHoldingControlsEnabled(false);
     m_pollTimer->start(timing::scaled(m_spec.pollPeriodMs));
     m_timeoutTimer->start(timing::scaled(m_spec.timeoutMs));
+}
+
+void ChannelWindow::finishHolding()
+{
+    m_holding = false;
+    m_pollTimer->stop();
+    m_timeoutTimer->stop();
+    if (m_spec.finishFreesControls)
+        setHoldingControlsEnabled(true);
 }
 
 void ChannelWindow::leaveHolding()
@@ -408,12 +548,9 @@ void ChannelWindow::leaveHolding()
 
 void ChannelWindow::setHoldingControlsEnabled(bool enabled)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{m_search, m_searchButton, m_projects, m_number,
-                                                            m_takeButton, m_designatedButton})
-        control->setEnabled(enabled);
-    for (qsizetype i = 0; i < m_spec.options.size(); ++i)
-        if (m_spec.options.at(i).lockedWhileHolding)
-            m_options.at(static_cast<size_t>(i))->setEnabled(enabled);
+    for (const QString& name : m_spec.lockedControls)
+        if (auto* control = findChild<QWidget*>(name))
+            control->setEnabled(enabled);
 }
 
 int ChannelWindow::runningPolls() const
@@ -424,9 +561,35 @@ int ChannelWindow::runningPolls() const
     return running;
 }
 
-HeldChannelNumber ChannelWindow::heldNumber() const
+std::optional<ChannelWindow::PollRequest> ChannelWindow::pollRequest() const
 {
-    return {m_pollProjectId, m_number->text(), m_orderId, m_generation};
+    ChannelHeld held{m_projectId, m_pollProjectId, m_number->text(), m_orderId, m_search->text()};
+    const QString bare = removeBlanks(held.number);
+    switch (m_spec.pollNeeds) {
+    case PollNeeds::PollProject:
+        if (held.pollProjectId.isEmpty())
+            return std::nullopt;
+        break;
+    case PollNeeds::SelectedProject: {
+        // The project of the list of the mode checked now.
+        const QString item = takeItem();
+        if (item.isEmpty())
+            return std::nullopt;
+        held.projectId = projectIdOf(item);
+        break;
+    }
+    case PollNeeds::MainlandNumber:
+        if (bare.isEmpty() || !isMainland(bare))
+            return std::nullopt;
+        break;
+    case PollNeeds::Number:
+        if (bare.isEmpty())
+            return std::nullopt;
+        break;
+    }
+    const CurrentUser& user = currentUser();
+    return PollRequest{m_generation, held.number,
+                       channelCalls::poll(m_spec, held).url(serverTable(), {user.userName, user.password})};
 }
 
 void ChannelWindow::startPoll()
@@ -434,50 +597,37 @@ void ChannelWindow::startPoll()
     // Every tick starts a poll of its own, whether or not earlier ones have ended; the ended
     // ones are let go here.
     std::erase_if(m_polls, [](const std::unique_ptr<platform::Worker>& poll) { return !poll->isRunning(); });
-    const ChannelSpec* spec = &m_spec;
-    auto poll = std::make_unique<platform::Worker>([this, spec] {
-        struct Request {
-            quint64 generation = 0;
-            QString url;
-        };
-        const auto request = platform::onWindowThread<std::optional<Request>>(
-            this,
-            [this, spec]() -> std::optional<Request> {
-                const HeldChannelNumber held = heldNumber();
-                if (held.pollProjectId.isEmpty())
-                    return std::nullopt;
-                const CurrentUser& user = currentUser();
-                const ServiceCall call = channelCalls::poll(*spec, held.pollProjectId, held.number, held.orderId);
-                return Request{held.generation, call.url(serverTable(), {user.userName, user.password})};
-            },
-            std::nullopt);
+    auto poll = std::make_unique<platform::Worker>([this] {
+        const auto request = platform::onWindowThread<std::optional<PollRequest>>(
+            this, [this] { return pollRequest(); }, std::nullopt);
         if (!request)
             return;
         const QString reply = platform::webFetchText(request->url);
         if (platform::currentStopRequested())
             return;
-        const quint64 generation = request->generation;
-        platform::postToWindowThread(this, [this, generation, reply] { applyPoll(generation, reply); });
+        platform::postToWindowThread(
+            this, [this, made = *request, reply] { applyPoll(made.generation, made.number, reply); });
     });
     poll->start();
     m_polls.push_back(std::move(poll));
 }
 
-void ChannelWindow::applyPoll(quint64 generation, const QString& reply)
+void ChannelWindow::applyPoll(quint64 generation, const QString& number, const QString& reply)
 {
-    // A reply for a number the window no longer holds is dropped, and a late reply never
-    // overwrites the SMS received.
-    if (generation != m_generation || m_status->toPlainText().contains(Received))
+    // A reply for a number the window no longer holds is dropped, and once the SMS of a number
+    // is shown no later reply overwrites it.
+    if (generation != m_generation || m_receivedGeneration == generation)
         return;
     // Once the window has stopped waiting (the time-out), only the SMS itself still counts: a
     // late progress text would hide the time-out.
-    const bool received = channelReplies::succeeded(reply);
+    const bool received = channelReplies::pollReceived(m_spec.pollSuccess, reply, number);
     if (!m_holding && !received)
         return;
-    setStatus(reply);
+    setStatus(channelReplies::shownPollReply(m_spec.pollStamp, received, reply, QDateTime::currentDateTime()));
     if (!received)
         return;
-    leaveHolding();
+    m_receivedGeneration = generation;
+    finishHolding();
     if (!isActiveWindow())
         platform::showNotification(rowState::Arrived, smsNotificationText(m_number->text(), reply));
 }

@@ -2,6 +2,7 @@
 
 #include "core/service/ChannelCalls.h"
 #include "ui/channels/ChannelWindow.h"
+#include "ui/channels/rental/RentalWindow.h"
 
 namespace lanque {
 
@@ -17,19 +18,31 @@ bool ChannelWindows::serves(const QString& title)
     return channels::byTitle(title) != nullptr;
 }
 
+namespace {
+void bringToFront(QWidget* window)
+{
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
 ChannelWindow* ChannelWindows::open(const QString& title)
 {
     if (ChannelWindow* open = window(title)) {
-        open->showNormal();
-        open->raise();
-        open->activateWindow();
+        bringToFront(open);
         return open;
     }
     const ChannelSpec* spec = channels::byTitle(title);
     if (!spec)
         return nullptr;
     auto* opened = new ChannelWindow(*spec);
-    connect(opened, &ChannelWindow::windowRequested, this, [this](const QString& other) { open(other); });
+    connect(opened, &ChannelWindow::windowRequested, this, [this](const QString& other) {
+        if (serves(other))
+            open(other);
+        else if (other == RentalWindow::Title)
+            openRental();
+    });
     m_windows[title] = opened;
     opened->show();
     opened->activateWindow();
@@ -42,8 +55,22 @@ ChannelWindow* ChannelWindows::window(const QString& title) const
     return it == m_windows.end() ? nullptr : it->second.data();
 }
 
+RentalWindow* ChannelWindows::openRental()
+{
+    if (m_rental) {
+        bringToFront(m_rental);
+        return m_rental;
+    }
+    m_rental = new RentalWindow;
+    m_rental->show();
+    m_rental->activateWindow();
+    return m_rental;
+}
+
 void ChannelWindows::closeAll()
 {
+    if (m_rental)
+        m_rental->close();
     for (auto& [title, window] : m_windows)
         if (window)
             window->close();

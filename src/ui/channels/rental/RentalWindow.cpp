@@ -39,7 +39,7 @@ const QString Stopped = QStringLiteral("已停止获取短信[s]");
 
 RentalWindow::RentalWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setUpWindow(this, QStringLiteral("国外号[租用]"), 822, 490);
+    setUpWindow(this, Title, 822, 490);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buildTopRow());

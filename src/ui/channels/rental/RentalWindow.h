@@ -30,6 +30,7 @@ class RentalWindow : public QWidget {
     Q_OBJECT
   public:
     static constexpr int FetchPeriodMs = 5000;
+    static inline const QString Title = QStringLiteral("国外号[租用]");
 
     explicit RentalWindow(QWidget* parent = nullptr);
     ~RentalWindow() override;
@@ -40,8 +41,6 @@ class RentalWindow : public QWidget {
     int fetchesStarted() const { return m_fetchesStarted; }
 
   Q_SIGNALS:
-    // The window asks for another client window by its title ("国外号").
-    void windowRequested(const QString& windowTitle);
     // The rented-number list and the rental notice have been fetched.
     void created();
 
