@@ -9,6 +9,7 @@
 #include "platform/Notification.h"
 #include "ui/channels/ChannelWindow.h"
 #include "ui/channels/ChannelWindows.h"
+#include "ui/channels/rental/RentalWindow.h"
 #include "ui/main/TakePage.h"
 
 #include <QCheckBox>

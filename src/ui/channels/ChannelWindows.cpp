@@ -67,6 +67,11 @@ RentalWindow* ChannelWindows::openRental()
     return m_rental;
 }
 
+RentalWindow* ChannelWindows::rentalWindow() const
+{
+    return m_rental.data();
+}
+
 void ChannelWindows::closeAll()
 {
     if (m_rental)

@@ -29,7 +29,7 @@ class ChannelWindows : public QObject {
     // Opens the foreign-number rental window ("国外号[租用]", which the foreign-number channel
     // asks for), or brings the open one to the front.
     RentalWindow* openRental();
-    RentalWindow* rentalWindow() const { return m_rental.data(); }
+    RentalWindow* rentalWindow() const;
     void closeAll();
 
   private:
