@@ -111,6 +111,7 @@ LocalService::LocalService(LocalServiceOptions options) : m_options(std::move(op
         DemoData::seedDockings(data);
         DemoData::seedTexts(data.site);
         DemoData::seedChannels(data.channels);
+        DemoData::seedPayments(data.payments);
         if (m_options.seedDemoAccounts) {
             DemoData::seedAccounts(data);
             DemoData::seedRecords(data);

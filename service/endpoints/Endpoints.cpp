@@ -11,6 +11,8 @@ void registerAllEndpoints(Dispatcher& dispatcher)
     registerSiteEndpoints(dispatcher);
     registerDockingEndpoints(dispatcher);
     registerRecordEndpoints(dispatcher);
+    registerAccountSettingsEndpoints(dispatcher);
+    registerPaymentEndpoints(dispatcher);
 }
 
 } // namespace lanque::service

@@ -1,9 +1,13 @@
 #pragma once
 #include "core/service/ServiceCalls.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 class QObject;
+class QWidget;
 
 namespace lanque {
 
@@ -16,5 +20,11 @@ namespace lanque {
 // at any time; when the context is gone or the worker is stopping, nothing is sent and the reply
 // is "".
 QString serverGet(QObject* context, const ServiceCall& call);
+// The same with the reply's bytes as they came (a picture).
+QByteArray serverGetBytes(QObject* context, const ServiceCall& call);
+
+// A handler's call on the window thread: the widget's window held (disabled) while it waits, the
+// reply as GBK text. Nothing when the widget went away meanwhile, so the handler simply ends.
+std::optional<QString> heldServerGet(QWidget* widget, const ServiceCall& call);
 
 } // namespace lanque
