@@ -53,9 +53,8 @@ EndpointReply cardKeyShops(const ServiceRequest&, ServiceState& state)
 EndpointReply fixedCardKeyShop(const ServiceRequest&, ServiceState& state)
 {
     return EndpointReply::text(state.locked([](const ServiceData& data) -> QString {
-        return data.payments.fixedShopAddress.isEmpty()
-                   ? siteAddress(data, QStringLiteral("/kami/shop.html?shop=vip"))
-                   : data.payments.fixedShopAddress;
+        return data.payments.fixedShopAddress.isEmpty() ? siteAddress(data, QStringLiteral("/kami/shop.html?shop=vip"))
+                                                        : data.payments.fixedShopAddress;
     }));
 }
 

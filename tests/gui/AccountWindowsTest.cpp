@@ -32,23 +32,13 @@ using namespace Qt::StringLiterals;
 using namespace lanque;
 using namespace lanque::test;
 
-// Receives the links the client opens through the desktop.
-class OpenedLinks : public QObject {
-    Q_OBJECT
-  public:
-    QList<QUrl> opened;
-
-  public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
-
 class AccountWindowsTest : public MainWindowTestBase {
     Q_OBJECT
   public:
     AccountWindowsTest() : MainWindowTestBase(50) {}
 
   private:
-    OpenedLinks links;
+    LinkRecorder links;
 
     bool openWindow()
     {
@@ -80,10 +70,7 @@ class AccountWindowsTest : public MainWindowTestBase {
         click(u"超级按钮_启动服务1"_s);
         return findWindow(u"支付宝充值"_s);
     }
-    QWidget* withdrawalDialog()
-    {
-        return fromMenu(u"超级按钮_启动服务5"_s, u"提现"_s, u"用户推广奖励分成提现"_s);
-    }
+    QWidget* withdrawalDialog() { return fromMenu(u"超级按钮_启动服务5"_s, u"提现"_s, u"用户推广奖励分成提现"_s); }
     QString lastMessage() const { return messages->texts().isEmpty() ? QString() : messages->texts().last(); }
     QString statusBalance() const { return window->accountStatusBar()->partText(1); }
     service::Account demoAccount() const { return *env->service().state().account(service::DemoData::DemoUser); }
@@ -153,8 +140,7 @@ class AccountWindowsTest : public MainWindowTestBase {
         in<QLineEdit>(dialog, u"编辑框_修改密码_新密码"_s)->setText(newPassword);
         in<QLineEdit>(dialog, u"编辑框_修改密码_确认码"_s)->setText(newPassword);
         press(dialog, u"按钮_修改密码_保存"_s);
-        QCOMPARE(keysOf("/xg_mm/"),
-                 QStringList{u"username=demo2026&password=lanque2026&w=蓝色&p=freshpass15b"_s});
+        QCOMPARE(keysOf("/xg_mm/"), QStringList{u"username=demo2026&password=lanque2026&w=蓝色&p=freshpass15b"_s});
         QCOMPARE(lastMessage(), u"修改成功,请重新登录。"_s);
         QCOMPARE(messages->messages().last().icon, platform::MessageIcon::Question);
         for (const char* box : {"编辑框_修改密码_安全答案", "编辑框_修改密码_新密码", "编辑框_修改密码_确认码"})
@@ -283,7 +269,9 @@ class AccountWindowsTest : public MainWindowTestBase {
     void shopRowsAndOnlyWebAddressesOpen()
     {
         QVERIFY(openWindow());
-        service().setReply("/kamidizhi/", u"任意<tr><tb>https://a.example/1</tb><tr><tb>file:///etc/passwd</tb><tr><tb>http://c.example/3</tb>"_s);
+        service().setReply(
+            "/kamidizhi/",
+            u"任意<tr><tb>https://a.example/1</tb><tr><tb>file:///etc/passwd</tb><tr><tb>http://c.example/3</tb>"_s);
         service().setReply("/cx/", u"查询失败"_s);
         QWidget* w = recharge();
         QVERIFY(w);
@@ -539,9 +527,9 @@ class AccountWindowsTest : public MainWindowTestBase {
         QCOMPARE(lastMessage(), u"复制成功"_s);
 
         // The key made is a card key the recharge window takes.
-        QCOMPARE(service().state().locked([&](const service::ServiceData& d) {
-            return d.payments.cardKeys.count(key);
-        }), size_t(1));
+        QCOMPARE(
+            service().state().locked([&](const service::ServiceData& d) { return d.payments.cardKeys.count(key); }),
+            size_t(1));
     }
 };
 

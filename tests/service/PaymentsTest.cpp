@@ -24,7 +24,9 @@ using PaymentsService = ServiceFixture;
 
 TEST_F(PaymentsService, CardKeysAndTransfersRechargeOnceAndAreRecorded)
 {
-    const auto balance = [&] { return accountSummary::parseRefresh(text(AccountPort, QStringLiteral("/yh_gx/")))->balance; };
+    const auto balance = [&] {
+        return accountSummary::parseRefresh(text(AccountPort, QStringLiteral("/yh_gx/")))->balance;
+    };
     ASSERT_EQ(balance(), QStringLiteral("100.00"));
     EXPECT_EQ(text(16866, QStringLiteral("/key/"), key("key", DemoData::CardKey10)),
               QStringLiteral("卡密充值成功，到账10.00元"));
@@ -65,7 +67,8 @@ TEST_F(PaymentsService, QrCodeIsAPictureOrAMarkedMessage)
         EXPECT_FALSE(image.isNull());
         EXPECT_EQ(image.width(), image.height());
     }
-    const recharge::QrReply low = recharge::readQrReply(call(16899, QStringLiteral("/sc/"), key("j", QStringLiteral("1"))).body);
+    const recharge::QrReply low =
+        recharge::readQrReply(call(16899, QStringLiteral("/sc/"), key("j", QStringLiteral("1"))).body);
     EXPECT_TRUE(low.isMessage);
     EXPECT_EQ(low.message, QStringLiteral("充值金额最低10.00元"));
 }
@@ -101,15 +104,19 @@ TEST_F(PaymentsService, WithdrawalAndConversionTakeTheWithdrawableBalance)
 TEST_F(PaymentsService, SettingsNeedTheSecurityAnswer)
 {
     EXPECT_EQ(text(82, QStringLiteral("/xg_zl/"),
-                   {{QStringLiteral("w"), QStringLiteral("红色")}, {QStringLiteral("q"), QStringLiteral("1")},
-                    {QStringLiteral("z"), QStringLiteral("2")}, {QStringLiteral("f"), QStringLiteral("3")}}),
+                   {{QStringLiteral("w"), QStringLiteral("红色")},
+                    {QStringLiteral("q"), QStringLiteral("1")},
+                    {QStringLiteral("z"), QStringLiteral("2")},
+                    {QStringLiteral("f"), QStringLiteral("3")}}),
               QStringLiteral("安全答案错误"));
     EXPECT_EQ(text(82, QStringLiteral("/xg_aq/"),
-                   {{QStringLiteral("w"), QStringLiteral("蓝色")}, {QStringLiteral("xt"), QStringLiteral("你的梦想是什么？")},
+                   {{QStringLiteral("w"), QStringLiteral("蓝色")},
+                    {QStringLiteral("xt"), QStringLiteral("你的梦想是什么？")},
                     {QStringLiteral("w1"), QStringLiteral("开店")}}),
               QStringLiteral("修改成功"));
     EXPECT_EQ(service.state().account(DemoData::DemoUser)->securityQuestion, QStringLiteral("你的梦想是什么？"));
-    EXPECT_EQ(text(82, QStringLiteral("/xg_mm/"), {{QStringLiteral("w"), QStringLiteral("开店")}, {QStringLiteral("p"), QStringLiteral("newpass1")}}),
+    EXPECT_EQ(text(82, QStringLiteral("/xg_mm/"),
+                   {{QStringLiteral("w"), QStringLiteral("开店")}, {QStringLiteral("p"), QStringLiteral("newpass1")}}),
               QStringLiteral("修改成功"));
     // The old password no longer signs in.
     EXPECT_EQ(text(82, QStringLiteral("/sign/")), QStringLiteral("用户名或密码错误"));

@@ -39,10 +39,9 @@ ServiceCall withdraw(const QString& amount)
 
 ServiceCall convertToCardKey(const QString& amount, const QString& question, const QString& answer)
 {
-    return makeCall(&ServerTable::addr16866, QStringLiteral("/jezh/"),
-                    {{QStringLiteral("je"), amount},
-                     {QStringLiteral("problem"), question},
-                     {QStringLiteral("answer"), answer}});
+    return makeCall(
+        &ServerTable::addr16866, QStringLiteral("/jezh/"),
+        {{QStringLiteral("je"), amount}, {QStringLiteral("problem"), question}, {QStringLiteral("answer"), answer}});
 }
 
 ServiceCall generatedCardKeys()

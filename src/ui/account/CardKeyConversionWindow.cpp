@@ -8,6 +8,7 @@
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
+#include "ui/common/ModalWindow.h"
 #include "ui/common/ServerGet.h"
 
 #include <QComboBox>
@@ -47,11 +48,7 @@ platform::PlaceholderEdit* placeholderEdit(QWidget* parent, const char* name, co
 
 CardKeyConversionWindow::CardKeyConversionWindow(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("提现余额转卡密"));
-    setObjectName(QStringLiteral("提现余额转卡密"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(true);
-    resize(560, 511);
+    prepareModalWindow(this, QStringLiteral("提现余额转卡密"), QSize(560, 511));
 
     m_pages = platform::named(new QTabWidget(this), QStringLiteral("高级选择夹1"));
     m_pages->addTab(buildConversionPage(), QStringLiteral("生成密钥"));
@@ -62,8 +59,9 @@ CardKeyConversionWindow::CardKeyConversionWindow(QWidget* parent) : QDialog(pare
     m_pages->addTab(keysPage, QStringLiteral("生成记录"));
     auto* usagePage = new QWidget(m_pages);
     (new QVBoxLayout(usagePage))
-        ->addWidget(textBox(usagePage, "编辑框3",
-                            QStringLiteral("\r\n卡密生成；谨慎操作。\r\n\r\n用户提现余额；可生成卡密，密钥可充值为余额使用。")));
+        ->addWidget(textBox(
+            usagePage, "编辑框3",
+            QStringLiteral("\r\n卡密生成；谨慎操作。\r\n\r\n用户提现余额；可生成卡密，密钥可充值为余额使用。")));
     m_pages->addTab(usagePage, QStringLiteral("使用说明"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 0, 5, 5);
@@ -92,13 +90,14 @@ QWidget* CardKeyConversionWindow::buildConversionPage()
     m_reply = textBox(page, "编辑框2");
     replyCaption->setBuddy(m_reply);
     QPlainTextEdit* notice = textBox(
-        page, "编辑框4", QStringLiteral("\r\n卡密生成；谨慎操作。\r\n\r\n提现余额；可生成卡密密钥，卡密密钥可作为充值余额使用。"));
+        page, "编辑框4",
+        QStringLiteral("\r\n卡密生成；谨慎操作。\r\n\r\n提现余额；可生成卡密密钥，卡密密钥可作为充值余额使用。"));
     QPushButton* copyButton = wideButton(page, "按钮3", "复制密钥");
     QPushButton* clearButton = wideButton(page, "按钮4", "清空信息");
 
     auto* column = new QVBoxLayout(page);
     for (QWidget* w : std::initializer_list<QWidget*>{m_balance, m_question, m_answer, m_amount, convertButton,
-                                                     replyCaption, m_reply, notice, copyButton, clearButton})
+                                                      replyCaption, m_reply, notice, copyButton, clearButton})
         column->addWidget(w);
     column->setStretchFactor(m_reply, 1);
 

@@ -33,9 +33,9 @@ CardKeyRechargePage::CardKeyRechargePage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("卡密充值"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(rule(this, "透明标签11",
-                         "---------------------------------- 卡密充值 --------------------------------------"),
-                    0, 0, 1, 2);
+    grid->addWidget(
+        rule(this, "透明标签11", "---------------------------------- 卡密充值 --------------------------------------"),
+        0, 0, 1, 2);
     m_cardKey = platform::named(new QLineEdit(this), QStringLiteral("编辑框_充值卡密1"));
     auto* help = platform::named(new platform::PictureBox(this), QStringLiteral("图片框5"));
     help->setFixedSize(24, 16);
@@ -51,18 +51,19 @@ CardKeyRechargePage::CardKeyRechargePage(QWidget* parent) : QWidget(parent)
     keyRow->addWidget(redeemButton);
     keyRow->addStretch(1);
     grid->addLayout(keyRow, 1, 0, 1, 2);
-    grid->addWidget(rule(this, "透明标签12",
-                         "---------------------------------- 卡密购买 --------------------------------------"),
-                    2, 0, 1, 2);
+    grid->addWidget(
+        rule(this, "透明标签12", "---------------------------------- 卡密购买 --------------------------------------"),
+        2, 0, 1, 2);
     m_shops = {addShopRow(grid, 3, "编辑框1", "按钮6"), addShopRow(grid, 4, "编辑框2", "按钮7"),
                addShopRow(grid, 5, "编辑框3", "按钮8")};
-    grid->addWidget(rule(this, "透明标签14",
-                         "-------------------- 大额100以上充值免手续费可选择下方网址 ----------------------"),
-                    6, 0, 1, 2);
+    grid->addWidget(
+        rule(this, "透明标签14", "-------------------- 大额100以上充值免手续费可选择下方网址 ----------------------"),
+        6, 0, 1, 2);
     m_fixedShop = addShopRow(grid, 7, "编辑框4", "按钮2");
     auto* usage = platform::named(
-        new QLabel(QStringLiteral("怎么充值？\r\n\r\n\r\n1.选择卡密充值，卡密地址购买成功后，将【卡密】或者【卡号】复制粘贴到这"
-                                  "里，点充值。\r\n\r\n2.注意！看清复制的密钥或卡密有没有多余的字或者符号，前后空格。"),
+        new QLabel(QStringLiteral(
+                       "怎么充值？\r\n\r\n\r\n1.选择卡密充值，卡密地址购买成功后，将【卡密】或者【卡号】复制粘贴到这"
+                       "里，点充值。\r\n\r\n2.注意！看清复制的密钥或卡密有没有多余的字或者符号，前后空格。"),
                    this),
         QStringLiteral("透明标签10"));
     usage->setWordWrap(true);
@@ -79,8 +80,7 @@ QLineEdit* CardKeyRechargePage::addShopRow(QGridLayout* grid, int row, const cha
 {
     auto* address = platform::named(new QLineEdit(this), QString::fromUtf8(editName));
     address->setReadOnly(true);
-    auto* open =
-        platform::named(new QPushButton(QStringLiteral("打开网址"), this), QString::fromUtf8(buttonName));
+    auto* open = platform::named(new QPushButton(QStringLiteral("打开网址"), this), QString::fromUtf8(buttonName));
     open->setMinimumWidth(104);
     grid->addWidget(address, row, 0);
     grid->addWidget(open, row, 1);

@@ -40,8 +40,7 @@ QPixmap transferGuide(QSize size)
     painter.setFont(font);
     painter.setPen(QColor(0x33, 0x33, 0x33));
     const QStringList steps{QStringLiteral("1. 打开支付宝，选择“转账”"), QStringLiteral("2. 转到上方的转账支付宝"),
-                            QStringLiteral("3. 添加备注：填写平台用户名"),
-                            QStringLiteral("4. 账单详情中复制交易号")};
+                            QStringLiteral("3. 添加备注：填写平台用户名"), QStringLiteral("4. 账单详情中复制交易号")};
     int y = 72;
     for (const QString& step : steps) {
         painter.drawText(QRect(12, y, size.width() - 24, 32), Qt::AlignVCenter | Qt::AlignLeft, step);
@@ -57,8 +56,7 @@ ManualRechargePage::ManualRechargePage(recharge::Payee* payee, QWidget* parent) 
     m_payeeLine = platform::named(new QLabel(QStringLiteral("第一步："), this), QStringLiteral("透明标签55"));
     m_payeeLine->setTextFormat(Qt::PlainText);
     m_payeeLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* copy =
-        platform::named(new QPushButton(QStringLiteral("复制转账支付宝"), this), QStringLiteral("按钮1"));
+    auto* copy = platform::named(new QPushButton(QStringLiteral("复制转账支付宝"), this), QStringLiteral("按钮1"));
     auto* picture = platform::named(new platform::PictureBox(this), QStringLiteral("图片框1"));
     picture->setFixedSize(264, 244);
     picture->showPixmap(transferGuide(picture->size()));
@@ -68,10 +66,9 @@ ManualRechargePage::ManualRechargePage(recharge::Payee* payee, QWidget* parent) 
         return label;
     };
     QLabel* note = text("透明标签1", "转账时[添加备注]，请填写平台用户名方可自动到账。最低10，10一下不到账");
-    QLabel* second = text("透明标签56",
-                          "第二步：使用支付宝交易号例子：2018010120003001110016521811****（平台会记录转账的金额）");
-    QLabel* third =
-        text("透明标签57", "第三步：输入完成转账交易的支付宝交易号再点击确认充值按钮，即可完成帐号充值");
+    QLabel* second =
+        text("透明标签56", "第二步：使用支付宝交易号例子：2018010120003001110016521811****（平台会记录转账的金额）");
+    QLabel* third = text("透明标签57", "第三步：输入完成转账交易的支付宝交易号再点击确认充值按钮，即可完成帐号充值");
     m_transaction = platform::named(new QLineEdit(this), QStringLiteral("编辑框_支付宝订单"));
     auto* submit = platform::named(new QPushButton(QStringLiteral("充值"), this), QStringLiteral("按钮_支付宝充值"));
 
@@ -83,7 +80,8 @@ ManualRechargePage::ManualRechargePage(recharge::Payee* payee, QWidget* parent) 
     page->addWidget(second, 2, 0, 1, 2);
     page->addWidget(third, 3, 0, 1, 2);
     auto* orderRow = new QHBoxLayout;
-    orderRow->addWidget(platform::caption(this, QStringLiteral("透明标签58"), QStringLiteral("订单号："), m_transaction));
+    orderRow->addWidget(
+        platform::caption(this, QStringLiteral("透明标签58"), QStringLiteral("订单号："), m_transaction));
     orderRow->addWidget(m_transaction, 1);
     orderRow->addWidget(submit);
     page->addLayout(orderRow, 4, 0, 1, 2);

@@ -13,8 +13,8 @@ PasswordDialog::PasswordDialog(QWidget* parent) : SettingsDialog(QStringLiteral(
     addQuestionRow(QStringLiteral("透明标签8"), QStringLiteral("组合框_修改密码_安全问题"));
     m_answer = rows().addEdit(QStringLiteral("透明标签9"), QStringLiteral("安全答案："),
                               QStringLiteral("编辑框_修改密码_安全答案"));
-    m_newPassword =
-        rows().addEdit(QStringLiteral("透明标签10"), QStringLiteral("新密码："), QStringLiteral("编辑框_修改密码_新密码"));
+    m_newPassword = rows().addEdit(QStringLiteral("透明标签10"), QStringLiteral("新密码："),
+                                   QStringLiteral("编辑框_修改密码_新密码"));
     m_confirmation = rows().addEdit(QStringLiteral("透明标签11"), QStringLiteral("确认密码："),
                                     QStringLiteral("编辑框_修改密码_确认码"));
     for (QLineEdit* secret : {m_newPassword, m_confirmation})

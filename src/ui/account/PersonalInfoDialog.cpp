@@ -33,8 +33,8 @@ PersonalInfoDialog::PersonalInfoDialog(QWidget* parent)
 void PersonalInfoDialog::submit()
 {
     removeBlanksFrom({m_answer, m_contactQq, m_realName, m_alipay});
-    const QString problem = accountSettings::personalInfoError(m_answer->text(), m_contactQq->text(),
-                                                               m_realName->text(), m_alipay->text());
+    const QString problem =
+        accountSettings::personalInfoError(m_answer->text(), m_contactQq->text(), m_realName->text(), m_alipay->text());
     if (!problem.isEmpty()) {
         tell(problem);
         return;

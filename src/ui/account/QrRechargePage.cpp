@@ -19,8 +19,9 @@ namespace {
 QrPageSpec spec(const char* title, const char* caption, const char* amount, const char* button, const char* picture,
                 const char* wait, const char* instruction, ServerAddress server)
 {
-    return {QString::fromUtf8(title),   QString::fromUtf8(caption), QString::fromUtf8(amount),
-            QString::fromUtf8(button),  QString::fromUtf8(picture), QString::fromUtf8(wait),
+    return {QString::fromUtf8(title),       QString::fromUtf8(caption),
+            QString::fromUtf8(amount),      QString::fromUtf8(button),
+            QString::fromUtf8(picture),     QString::fromUtf8(wait),
             QString::fromUtf8(instruction), server};
 }
 } // namespace
@@ -49,7 +50,8 @@ QrRechargePage::QrRechargePage(const QrPageSpec& spec, QWidget* parent) : QWidge
     m_wait = platform::named(new QLabel(QStringLiteral("正在生成二维码请稍后.."), this), spec.waitName);
     m_wait->hide();
     auto* instruction = platform::named(
-        new QLabel(QStringLiteral("输入充值的金额最低10元起，\r\n如无法打开网页请尝试换个支付宝或者让朋友帮忙扫一下。"), this),
+        new QLabel(QStringLiteral("输入充值的金额最低10元起，\r\n如无法打开网页请尝试换个支付宝或者让朋友帮忙扫一下。"),
+                   this),
         spec.instructionName);
     instruction->setWordWrap(true);
 

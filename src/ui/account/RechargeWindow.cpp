@@ -5,6 +5,7 @@
 #include "ui/account/QrRechargePage.h"
 
 #include "platform/Controls.h"
+#include "ui/common/ModalWindow.h"
 
 #include <QHideEvent>
 #include <QPointer>
@@ -19,11 +20,7 @@ constexpr int ManualPage = 0;
 
 RechargeWindow::RechargeWindow(recharge::Payee* payee, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("支付宝充值"));
-    setObjectName(QStringLiteral("支付宝充值"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(true);
-    resize(560, 502);
+    prepareModalWindow(this, QStringLiteral("支付宝充值"), QSize(560, 502));
 
     m_pages = platform::named(new QTabWidget(this), QStringLiteral("高级选择夹1"));
     m_manual = new ManualRechargePage(payee, m_pages);

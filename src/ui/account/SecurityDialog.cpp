@@ -43,8 +43,7 @@ void SecurityDialog::submit()
         return;
     }
     const QString question = m_newQuestion->currentIndex() < 0 ? QString() : m_newQuestion->currentText();
-    const auto reply =
-        send(calls::changeSecurityQuestion(m_currentAnswer->text(), question, m_newAnswer->text()));
+    const auto reply = send(calls::changeSecurityQuestion(m_currentAnswer->text(), question, m_newAnswer->text()));
     if (!reply)
         return;
     if (replySucceeded(*reply)) {

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/text/Text.h"
 #include "platform/MessageBox.h"
+#include "ui/common/ModalWindow.h"
 #include "ui/common/ServerGet.h"
 
 #include <QComboBox>
@@ -13,10 +14,7 @@ namespace lanque {
 
 SettingsDialog::SettingsDialog(const QString& title, QSize size, QWidget* parent) : QDialog(parent), m_rows(this)
 {
-    setWindowTitle(title);
-    setObjectName(title);
-    setModal(true);
-    resize(size);
+    prepareModalWindow(this, title, size);
 }
 
 QComboBox* SettingsDialog::addQuestionRow(const QString& captionName, const QString& comboName)

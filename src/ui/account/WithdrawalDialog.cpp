@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "ui/account/CardKeyConversionWindow.h"
 #include "ui/common/FormRows.h"
+#include "ui/common/ModalWindow.h"
 #include "ui/common/ServerGet.h"
 
 #include <QLineEdit>
@@ -16,18 +17,12 @@ namespace lanque {
 
 WithdrawalDialog::WithdrawalDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("用户推广奖励分成提现"));
-    setObjectName(QStringLiteral("用户推广奖励分成提现"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(true);
-    resize(293, 133);
+    prepareModalWindow(this, QStringLiteral("用户推广奖励分成提现"), QSize(293, 133));
 
     FormRows rows(this);
     m_amount = rows.addEdit(QStringLiteral("透明标签29"), QStringLiteral("提现金额："), QStringLiteral("编辑框4"));
-    auto* withdrawButton =
-        platform::named(new QPushButton(QStringLiteral("确定提现"), this), QStringLiteral("按钮5"));
-    auto* convertButton =
-        platform::named(new QPushButton(QStringLiteral("金额转卡密"), this), QStringLiteral("按钮1"));
+    auto* withdrawButton = platform::named(new QPushButton(QStringLiteral("确定提现"), this), QStringLiteral("按钮5"));
+    auto* convertButton = platform::named(new QPushButton(QStringLiteral("金额转卡密"), this), QStringLiteral("按钮1"));
     rows.addWide(withdrawButton);
     rows.addWide(convertButton);
 

@@ -386,9 +386,7 @@ void MainWindow::openWithdrawal()
 
 template <class Dialog> void MainWindow::openSettingsDialog()
 {
-    auto* dialog = new Dialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    (new Dialog(this))->show();
 }
 
 } // namespace lanque

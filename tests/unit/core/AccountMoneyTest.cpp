@@ -1,7 +1,5 @@
-// The account settings checks, the recharge and withdrawal calls and their reply readers.
-#include "core/service/AccountCalls.h"
+// The account settings checks, and the replies and input checks of the recharge and withdrawal windows.
 #include "core/service/AccountSettings.h"
-#include "core/service/MoneyCalls.h"
 #include "core/service/MoneyReplies.h"
 #include "core/text/Gbk.h"
 
@@ -13,60 +11,12 @@ using namespace lanque;
 
 namespace {
 
-ServerTable servers()
-{
-    ServerTable table;
-    table.host = QStringLiteral("h");
-    table.formFixedAddresses(0);
-    table.codeServer = QStringLiteral("h:8101");
-    table.accountServer = QStringLiteral("h:8201");
-    return table;
-}
-
-const Credentials user{QStringLiteral("demo2026"), QStringLiteral("pw")};
-const QString signedIn = QStringLiteral("username=demo2026&password=pw");
-
 QString text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
 }
 
 } // namespace
-
-TEST(AccountMoneyCalls, EachCallGoesToItsServerPathAndKeysInOrder)
-{
-    struct Case {
-        const char* name;
-        ServiceCall call;
-        QString url;
-    } cases[] = {
-        {"password", calls::changePassword(text("蓝 色"), QStringLiteral("new&pw")),
-         QStringLiteral("http://h:82/xg_mm/") + signedIn + QStringLiteral("&w=%E8%93%9D%20%E8%89%B2&p=new%26pw")},
-        {"personal info",
-         calls::changePersonalInfo(QStringLiteral("a"), QStringLiteral("123456"), QStringLiteral("z"),
-                                   QStringLiteral("x@y")),
-         QStringLiteral("http://h:82/xg_zl/") + signedIn + QStringLiteral("&w=a&q=123456&z=z&f=x%40y")},
-        {"security question", calls::changeSecurityQuestion(QStringLiteral("a"), QString(), QStringLiteral("b")),
-         QStringLiteral("http://h:82/xg_aq/") + signedIn + QStringLiteral("&w=a&xt=&w1=b")},
-        {"shops", calls::cardKeyShops(), QStringLiteral("http://h:16866/kamidizhi/") + signedIn},
-        {"fixed shop", calls::fixedCardKeyShop(), QStringLiteral("http://h:16866/kamigudingdizhi/") + signedIn},
-        {"payee", calls::payee(), QStringLiteral("http://h:16888/cx/") + signedIn},
-        {"transaction", calls::submitTransaction(QStringLiteral("2018")),
-         QStringLiteral("http://h:8101/cz_tj/") + signedIn + QStringLiteral("&d=2018")},
-        {"QR page 3", calls::qrCode(&ServerTable::addr16877, QStringLiteral("1")),
-         QStringLiteral("http://h:16877/sc/") + signedIn + QStringLiteral("&j=1")},
-        {"card key", calls::redeemCardKey(QStringLiteral(" K1 ")),
-         QStringLiteral("http://h:16866/key/") + signedIn + QStringLiteral("&key=%20K1%20")},
-        {"withdrawal", calls::withdraw(QString()), QStringLiteral("http://h:38123/tj/") + signedIn + QStringLiteral("&j=")},
-        {"conversion", calls::convertToCardKey(QStringLiteral("1"), text("你喜欢的颜色？"), QStringLiteral("a")),
-         QStringLiteral("http://h:16866/jezh/") + signedIn +
-             QStringLiteral("&je=1&problem=%E4%BD%A0%E5%96%9C%E6%AC%A2%E7%9A%84%E9%A2%9C%E8%89%B2%EF%BC%9F&answer=a")},
-        {"generated keys", calls::generatedCardKeys(), QStringLiteral("http://h:16866/cxjl/") + signedIn},
-    };
-    const ServerTable table = servers();
-    for (const Case& c : cases)
-        EXPECT_EQ(c.call.url(table, user), c.url) << c.name;
-}
 
 TEST(AccountSettings, PasswordChecksInOrder)
 {
@@ -120,10 +70,10 @@ TEST(Recharge, TransactionNumberIsExactly32GbkBytes)
         {digits31, "支付宝订单交易号长度不符合"},
         {digits31 + QLatin1Char('1'), ""},
         {digits31 + QStringLiteral("11"), "支付宝订单交易号长度不符合"},
-        {QString(30, QLatin1Char('1')) + text("号"), ""},         // 30 + 2 bytes
-        {digits31 + text("号"), "支付宝订单交易号长度不符合"},     // 33 bytes in 32 characters
-        {QString(16, QChar(0x53F7)), ""},                          // sixteen Chinese characters
-        {QString(32, QLatin1Char(' ')), ""},                       // any characters
+        {QString(30, QLatin1Char('1')) + text("号"), ""},      // 30 + 2 bytes
+        {digits31 + text("号"), "支付宝订单交易号长度不符合"}, // 33 bytes in 32 characters
+        {QString(16, QChar(0x53F7)), ""},                      // sixteen Chinese characters
+        {QString(32, QLatin1Char(' ')), ""},                   // any characters
     };
     for (const Case& c : cases)
         EXPECT_EQ(recharge::transactionNumberError(c.number), text(c.expected)) << c.number.toStdString();
@@ -135,9 +85,9 @@ TEST(Recharge, AmountsBelowOneAndNonNumbersAreRefused)
         const char* amount;
         bool refused;
     } cases[] = {
-        {"0.5", true}, {"0.999", true}, {"1", false},   {"5", false}, {"1.00", false},
-        {" 10 ", false}, {"", true},         {"abc", true},   {"5abc", true}, {"-5", true}, {"1e3", true},
-        {"inf", true}, {"nan", true},        {"１０", true},  {".5", true},   {"2.", false},
+        {"0.5", true}, {"0.999", true}, {"1", false},   {"5", false},  {"1.00", false}, {" 10 ", false},
+        {"", true},    {"abc", true},   {"5abc", true}, {"-5", true},  {"1e3", true},   {"inf", true},
+        {"nan", true}, {"１０", true},  {".5", true},   {"2.", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(recharge::amountBelowOne(text(c.amount)), c.refused) << c.amount;
@@ -148,10 +98,11 @@ TEST(Recharge, AmountsBelowOneAndNonNumbersAreRefused)
 
 TEST(Recharge, ShopAddressesFromRowsTwoToFour)
 {
-    const auto three = recharge::shopAddresses(
-        text("购买地址<tr><tb>http://a/1</tb>x<tr>y<tb>http://a/2</tb><tr><tb>http://a/3</tb></tb><tr><tb>http://a/4</tb>"));
+    const auto three = recharge::shopAddresses(text(
+        "购买地址<tr><tb>http://a/1</tb>x<tr>y<tb>http://a/2</tb><tr><tb>http://a/3</tb></tb><tr><tb>http://a/4</tb>"));
     ASSERT_TRUE(three);
-    EXPECT_EQ(*three, (QStringList{QStringLiteral("http://a/1"), QStringLiteral("http://a/2"), QStringLiteral("http://a/3")}));
+    EXPECT_EQ(*three,
+              (QStringList{QStringLiteral("http://a/1"), QStringLiteral("http://a/2"), QStringLiteral("http://a/3")}));
     // Fewer rows, or a row without its markers: those boxes stay empty.
     const auto short_ = recharge::shopAddresses(QStringLiteral("<tr>no markers<tr><tb>http://b</tb>"));
     ASSERT_TRUE(short_);
@@ -197,7 +148,8 @@ TEST(Recharge, CardKeyOutcome)
     // The example key of the usage text is sixteen capital letters and digits.
     const QString usage = recharge::cardKeyUsage();
     const QString example = usage.mid(usage.indexOf(text("列如:")) + 3, 16);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z0-9]{16}$")).match(example).hasMatch()) << example.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z0-9]{16}$")).match(example).hasMatch())
+        << example.toStdString();
     EXPECT_TRUE(usage.mid(usage.indexOf(text("列如:")) + 19).startsWith(text(",将此卡密")));
 }
 
