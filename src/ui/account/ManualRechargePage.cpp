@@ -73,8 +73,10 @@ ManualRechargePage::ManualRechargePage(recharge::Payee* payee, QWidget* parent) 
     auto* submit = platform::named(new QPushButton(QStringLiteral("充值"), this), QStringLiteral("按钮_支付宝充值"));
 
     auto* page = new QGridLayout(this);
-    page->addWidget(m_payeeLine, 0, 0);
-    page->addWidget(copy, 0, 1, Qt::AlignLeft);
+    auto* payeeRow = new QHBoxLayout;
+    payeeRow->addWidget(m_payeeLine, 1);
+    payeeRow->addWidget(copy);
+    page->addLayout(payeeRow, 0, 0, 1, 2);
     page->addWidget(picture, 1, 0, Qt::AlignCenter);
     page->addWidget(note, 1, 1);
     page->addWidget(second, 2, 0, 1, 2);

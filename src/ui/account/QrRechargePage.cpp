@@ -7,11 +7,11 @@
 #include "platform/base/WindowThread.h"
 #include "ui/common/ServerGet.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace lanque {
 
@@ -53,7 +53,7 @@ QrRechargePage::QrRechargePage(const QrPageSpec& spec, QWidget* parent) : QWidge
         new QLabel(QStringLiteral("输入充值的金额最低10元起，\r\n如无法打开网页请尝试换个支付宝或者让朋友帮忙扫一下。"),
                    this),
         spec.instructionName);
-    instruction->setWordWrap(true);
+    instruction->setAlignment(Qt::AlignHCenter);
 
     auto* amountRow = new QHBoxLayout;
     amountRow->addStretch(1);
@@ -64,12 +64,13 @@ QrRechargePage::QrRechargePage(const QrPageSpec& spec, QWidget* parent) : QWidge
     auto* pictureRow = new QHBoxLayout;
     pictureRow->addStretch(1);
     pictureRow->addWidget(m_picture);
-    pictureRow->addWidget(m_wait, 1);
-    auto* page = new QGridLayout(this);
-    page->addLayout(amountRow, 0, 0);
-    page->addLayout(pictureRow, 1, 0);
-    page->addWidget(instruction, 2, 0, Qt::AlignHCenter);
-    page->setRowStretch(3, 1);
+    pictureRow->addWidget(m_wait);
+    pictureRow->addStretch(1);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(amountRow);
+    page->addLayout(pictureRow);
+    page->addWidget(instruction);
+    page->addStretch(1);
 
     connect(m_button, &QPushButton::clicked, this, &QrRechargePage::requestCode);
 }
