@@ -16,6 +16,8 @@ struct AccountRecords {
     QString level = QStringLiteral("1");
     int invited = 0;
     QString totalReward = QStringLiteral("0.00");
+    // "/cxjl/" of the 16866 server: the card keys made from the withdrawable balance, one line each.
+    QStringList generatedKeys;
     // "/cxjl/" of each alternative channel, by the base port of its server: one line per SMS.
     std::map<int, QStringList> channelSms;
 };

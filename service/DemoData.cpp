@@ -239,6 +239,14 @@ void DemoData::seedTexts(SiteContent& site)
         "   返回 余额|可提现余额\r\n");
 }
 
+void DemoData::seedPayments(Payments& payments)
+{
+    payments.payeeName = PayeeName;
+    payments.payeeAccount = PayeeAccount;
+    payments.cardKeys = {{CardKey10, {1000, false}}, {CardKey50, {5000, false}}, {CardKey100, {10000, false}}};
+    payments.transfers = {{TransferNumber, 2000}};
+}
+
 void DemoData::seedAccounts(ServiceData& data)
 {
     Account demo;

@@ -46,6 +46,16 @@ class DemoData {
     static inline const QString DemoExpiredNumber = QStringLiteral("48500100200");
     static void seedRentalOffer(RentalData& rental);
     static void seedRentedNumbers(RentalData& rental);
+
+    // The service's Alipay account, card keys on sale in the demo shops (10, 50 and 100 yuan) and
+    // one Alipay transfer of 20 yuan waiting for its transaction number.
+    static inline const QString PayeeName = QStringLiteral("岚雀科技");
+    static inline const QString PayeeAccount = QStringLiteral("pay@lanque.example");
+    static inline const QString CardKey10 = QStringLiteral("LQDEMO0000001000");
+    static inline const QString CardKey50 = QStringLiteral("LQDEMO0000005000");
+    static inline const QString CardKey100 = QStringLiteral("LQDEMO0000010000");
+    static inline const QString TransferNumber = QStringLiteral("20260415220014550000000000000001");
+    static void seedPayments(Payments& payments);
 };
 
 } // namespace lanque::service

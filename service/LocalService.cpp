@@ -112,6 +112,7 @@ LocalService::LocalService(LocalServiceOptions options) : m_options(std::move(op
         DemoData::seedTexts(data.site);
         DemoData::seedChannels(data.channels);
         DemoData::seedRentalOffer(data.rental);
+        DemoData::seedPayments(data.payments);
         if (m_options.seedDemoAccounts) {
             DemoData::seedAccounts(data);
             DemoData::seedRecords(data);

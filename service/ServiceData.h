@@ -4,6 +4,7 @@
 #include "ChannelData.h"
 #include "Docking.h"
 #include "Order.h"
+#include "Payments.h"
 #include "Project.h"
 #include "RentalData.h"
 #include "SiteContent.h"
@@ -47,6 +48,9 @@ struct ServiceData {
     std::vector<QString> publicDockingOrder; // the public list's order
     std::map<QString, std::vector<JoinedDocking>> joinedDockings;
     std::map<QString, AccountRecords> records; // by user name
+
+    // Recharges, card keys and the service's Alipay account.
+    Payments payments;
 
     // The referral explanation of "/tglj/".
     QString referralExplanation;

@@ -12,6 +12,8 @@ void registerAllEndpoints(Dispatcher& dispatcher)
     registerDockingEndpoints(dispatcher);
     registerRecordEndpoints(dispatcher);
     registerRentalEndpoints(dispatcher);
+    registerAccountSettingsEndpoints(dispatcher);
+    registerPaymentEndpoints(dispatcher);
 }
 
 } // namespace lanque::service

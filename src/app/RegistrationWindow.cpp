@@ -1,6 +1,7 @@
 #include "RegistrationWindow.h"
 
 #include "core/Globals.h"
+#include "core/service/AccountSettings.h"
 #include "core/service/ServiceCalls.h"
 #include "core/service/SignIn.h"
 #include "core/text/Text.h"
@@ -20,9 +21,7 @@ namespace lanque {
 
 const QStringList& RegistrationWindow::securityQuestions()
 {
-    static const QStringList questions{QStringLiteral("你初中的老师叫什么？"), QStringLiteral("你喜欢的颜色？"),
-                                       QStringLiteral("你小学的学号是多少？"), QStringLiteral("你的梦想是什么？")};
-    return questions;
+    return accountSettings::securityQuestions();
 }
 
 RegistrationWindow::RegistrationWindow(QLineEdit* signInUserName, QLineEdit* signInPassword, QWidget* parent)

@@ -1,5 +1,8 @@
 #include "platform/Controls.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -94,12 +97,20 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent)
 
 bool PictureBox::showImage(const QByteArray& imageBytes)
 {
-    QPixmap pixmap;
-    if (!pixmap.loadFromData(imageBytes)) {
-        clear();
+    clear();
+    if (imageBytes.isEmpty() || imageBytes.size() > MaxImageBytes)
         return false;
-    }
-    showPixmap(pixmap);
+    QBuffer buffer;
+    buffer.setData(imageBytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.width() > MaxImageSide || declared.height() > MaxImageSide)
+        return false;
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    showPixmap(QPixmap::fromImage(image));
     return true;
 }
 

@@ -62,8 +62,13 @@ class ClickLabel : public QLabel {
 class PictureBox : public QLabel {
     Q_OBJECT
   public:
+    // Pictures from outside are refused before decoding when their bytes or their declared size
+    // exceed these, so that a hostile header cannot make the decoder allocate gigabytes.
+    static constexpr qsizetype MaxImageBytes = 1024 * 1024;
+    static constexpr int MaxImageSide = 2048;
+
     explicit PictureBox(QWidget* parent = nullptr);
-    // False (and an empty box) when the bytes are not an image.
+    // False (and an empty box) when the bytes are not an image, or too large a one.
     bool showImage(const QByteArray& imageBytes);
     void showPixmap(const QPixmap& pixmap);
 

@@ -12,12 +12,24 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <deque>
 #include <memory>
 
 namespace lanque::test {
+
+// Receives the links the client opens through the desktop, once set as the handler of their
+// schemes with QDesktopServices::setUrlHandler(scheme, &recorder, "open").
+class LinkRecorder : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> opened;
+
+  public Q_SLOTS:
+    void open(const QUrl& url) { opened << url; }
+};
 
 // Records every message box and answers it (OK / the next scripted answer).
 class MessageRecorder {

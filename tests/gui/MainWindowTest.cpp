@@ -31,16 +31,6 @@ using namespace Qt::StringLiterals;
 using namespace lanque;
 using namespace lanque::test;
 
-// Receives the links the client opens through the desktop.
-class LinkRecorder : public QObject {
-    Q_OBJECT
-  public:
-    QList<QUrl> opened;
-
-  public Q_SLOTS:
-    void open(const QUrl& url) { opened << url; }
-};
-
 class MainWindowTest : public MainWindowTestBase {
     Q_OBJECT
   public:

@@ -14,11 +14,7 @@ const QString DockingCodeKey = QStringLiteral("d");
 
 ServiceCall call(ServerAddress server, const QString& path, RequestKeys keys = {})
 {
-    ServiceCall made;
-    made.server = server;
-    made.path = path;
-    made.keys = std::move(keys);
-    return made;
+    return makeCall(server, path, std::move(keys));
 }
 
 QString siteUrl(const QString& siteHost, const QString& path)
@@ -26,6 +22,15 @@ QString siteUrl(const QString& siteHost, const QString& path)
     return QStringLiteral("http://") + siteHost + path;
 }
 } // namespace
+
+ServiceCall makeCall(ServerAddress server, const QString& path, RequestKeys keys)
+{
+    ServiceCall made;
+    made.server = server;
+    made.path = path;
+    made.keys = std::move(keys);
+    return made;
+}
 
 QString ServiceCall::url(const ServerTable& servers, const Credentials& credentials) const
 {

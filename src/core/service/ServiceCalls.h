@@ -33,6 +33,9 @@ struct ServiceCall {
     QString url(const ServerTable& servers, const Credentials& credentials = {}) const;
 };
 
+// A signed-in call of `path` on `server` with these further keys.
+ServiceCall makeCall(ServerAddress server, const QString& path, RequestKeys keys = {});
+
 namespace calls {
 
 // Start-up and sign-in, on the 82 server.

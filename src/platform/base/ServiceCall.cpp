@@ -7,14 +7,26 @@
 
 namespace lanque::platform {
 
-QString serviceGet(const QString& url, int timeoutMs)
+namespace {
+HttpRequest sendGet(const QString& url, int timeoutMs)
 {
     HttpRequest request;
     request.setTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
     request.setStopFlag(currentStopFlag());
     request.open(QStringLiteral("GET"), url);
     runOffWindowThread([&request] { request.send(); });
-    return request.responseAsText();
+    return request;
+}
+} // namespace
+
+QString serviceGet(const QString& url, int timeoutMs)
+{
+    return sendGet(url, timeoutMs).responseAsText();
+}
+
+QByteArray serviceGetBytes(const QString& url, int timeoutMs)
+{
+    return sendGet(url, timeoutMs).responseBody();
 }
 
 QString webFetchText(const QString& url)

@@ -40,6 +40,12 @@ QString serverGet(QObject* context, const ServiceCall& call)
     return url ? platform::serviceGet(*url, call.timeoutMs) : QString();
 }
 
+QByteArray serverGetBytes(QObject* context, const ServiceCall& call)
+{
+    const std::optional<QString> url = signedInUrl(context, call);
+    return url ? platform::serviceGetBytes(*url, call.timeoutMs) : QByteArray();
+}
+
 QString webGet(QObject* context, const ServiceCall& call)
 {
     const std::optional<QString> url = signedInUrl(context, call);

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/service/ServiceCalls.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -19,6 +20,8 @@ namespace lanque {
 // at any time; when the context is gone or the worker is stopping, nothing is sent and the reply
 // is "".
 QString serverGet(QObject* context, const ServiceCall& call);
+// The same with the reply's bytes as they came (a picture).
+QByteArray serverGetBytes(QObject* context, const ServiceCall& call);
 
 // The same through the one-shot web fetch (its browser-like headers and 15-second time-outs), the
 // way the channel and rental windows call their servers.

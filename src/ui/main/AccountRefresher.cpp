@@ -15,6 +15,12 @@ AccountRefresher::AccountRefresher(AccountStatusBar* statusBar) : m_statusBar(st
     m_worker.setRoutine([this] { run(); });
 }
 
+void AccountRefresher::refreshNow()
+{
+    if (m_worker.isRunning())
+        m_worker.start();
+}
+
 void AccountRefresher::run()
 {
     QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));

@@ -17,6 +17,9 @@ class AccountRefresher {
     explicit AccountRefresher(AccountStatusBar* statusBar);
     void start() { m_worker.start(); }
     void stop() { m_worker.stopAndWait(); }
+    // Refreshes at once when the account has changed (a recharge): a running refresher starts
+    // again, which refreshes first and then pauses as before. Nothing while it is not running.
+    void refreshNow();
     bool isRunning() const { return m_worker.isRunning(); }
 
   private:

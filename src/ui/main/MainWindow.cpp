@@ -21,6 +21,11 @@
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "platform/base/ServiceCall.h"
+#include "ui/account/PasswordDialog.h"
+#include "ui/account/PersonalInfoDialog.h"
+#include "ui/account/RechargeWindow.h"
+#include "ui/account/SecurityDialog.h"
+#include "ui/account/WithdrawalDialog.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/help/ApiHelpWindow.h"
 
@@ -28,6 +33,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -110,10 +116,10 @@ void MainWindow::buildMenus()
     m_moneyMenu = popupMenu::create(this, QStringLiteral("资金操作"),
                                     {QStringLiteral("提现"), QStringLiteral("提现记录"), QStringLiteral("充值记录"),
                                      QStringLiteral("短信记录"), QStringLiteral("奖励明细")});
-    // "提现" opens the referral withdrawal window, connected where that window is built.
     const auto onItem = [this](QMenu* menu, const QString& item, const std::function<void()>& action) {
         connect(popupMenu::item(menu, item), &QAction::triggered, this, action);
     };
+    onItem(m_moneyMenu, QStringLiteral("提现"), [this] { openWithdrawal(); });
     onItem(m_moneyMenu, QStringLiteral("提现记录"), [this] { showWithdrawals(); });
     onItem(m_moneyMenu, QStringLiteral("充值记录"), [this] { showRecharges(); });
     onItem(m_moneyMenu, QStringLiteral("短信记录"), [this] { showSmsRecords(); });
@@ -121,6 +127,7 @@ void MainWindow::buildMenus()
     // The records lists' own menus refresh as the items above do.
     connect(m_withdrawals, &WithdrawalRecordsPage::refreshChosen, this, &MainWindow::showWithdrawals);
     connect(m_recharges, &RechargeRecordsPage::refreshChosen, this, &MainWindow::showRecharges);
+    connect(m_referral->withdrawButton(), &QPushButton::clicked, this, &MainWindow::openWithdrawal);
     connect(m_publicDocking, &PublicDockingPage::loaded, this,
             [this] { superButton(QStringLiteral("超级按钮_公开对接"))->setFocus(); });
 
@@ -128,6 +135,9 @@ void MainWindow::buildMenus()
     m_securityMenu =
         popupMenu::create(this, QStringLiteral("安全中心"),
                           {QStringLiteral("修改密码"), QStringLiteral("个人信息"), QStringLiteral("安全设置")});
+    onItem(m_securityMenu, QStringLiteral("修改密码"), [this] { openSettingsDialog<PasswordDialog>(); });
+    onItem(m_securityMenu, QStringLiteral("个人信息"), [this] { openSettingsDialog<PersonalInfoDialog>(); });
+    onItem(m_securityMenu, QStringLiteral("安全设置"), [this] { openSettingsDialog<SecurityDialog>(); });
 
     m_contactMenu =
         popupMenu::create(this, QStringLiteral("联系方式"), {QStringLiteral("在线客服"), QStringLiteral("其他联系")});
@@ -153,7 +163,7 @@ void MainWindow::connectSuperButtons()
     onClick(QStringLiteral("超级按钮_专属对接"), [this] { showDockings(); });
     onClick(QStringLiteral("超级按钮_公开对接"), [this] { showPublicDockings(); });
     onClick(QStringLiteral("超级按钮_开发者说明"), [this] { openApiHelp(); });
-    // "超级按钮_启动服务1" (充值) opens the recharge window, connected where that window is built.
+    onClick(QStringLiteral("超级按钮_启动服务1"), [this] { openRecharge(); });
     onClick(QStringLiteral("超级按钮_开发者说明1"),
             [] { platform::openClientUrl(contactLinks::site(app().siteHost)); });
     onClick(QStringLiteral("超级按钮_安全中心"),
@@ -239,6 +249,8 @@ void MainWindow::startWorkers()
 
 void MainWindow::stopWorkers()
 {
+    for (RechargeWindow* recharge : findChildren<RechargeWindow*>())
+        recharge->stopRequests();
     m_accountRefresher->stop();
     m_take->stopWorkers();
     m_send->stopWorkers();
@@ -349,6 +361,32 @@ void MainWindow::openApiHelp()
     auto* help = new ApiHelpWindow(this);
     help->show();
     help->load();
+}
+
+void MainWindow::openRecharge()
+{
+    auto* recharge = new RechargeWindow(&m_payee, this);
+    // A recharge shows in the status bar at once, not only at the next periodic refresh.
+    connect(recharge, &RechargeWindow::recharged, this, [this] { m_accountRefresher->refreshNow(); });
+    recharge->show();
+    recharge->load();
+}
+
+void MainWindow::openWithdrawal()
+{
+    auto* withdrawal = new WithdrawalDialog(this);
+    // An accepted withdrawal shows in the withdrawal list, whatever page is shown.
+    connect(withdrawal, &WithdrawalDialog::withdrawalAccepted, this, [this] {
+        m_withdrawals->refresh();
+        m_accountRefresher->refreshNow();
+    });
+    connect(withdrawal, &WithdrawalDialog::converted, this, [this] { m_accountRefresher->refreshNow(); });
+    withdrawal->show();
+}
+
+template <class Dialog> void MainWindow::openSettingsDialog()
+{
+    (new Dialog(this))->show();
 }
 
 } // namespace lanque

@@ -1,6 +1,7 @@
 #pragma once
 #include "DockingFind.h"
 #include "MainPage.h"
+#include "core/service/MoneyReplies.h"
 
 #include <QMainWindow>
 
@@ -85,6 +86,10 @@ class MainWindow : public QMainWindow {
     void openCustomerService();
     void openQqChat();
     void openApiHelp();
+    // The account and money windows, each modal over this window.
+    void openRecharge();
+    void openWithdrawal();
+    template <class Dialog> void openSettingsDialog();
 
     SuperButtonBar* m_buttons = nullptr;
     QTabWidget* m_pages = nullptr;
@@ -105,6 +110,8 @@ class MainWindow : public QMainWindow {
     QMenu* m_securityMenu = nullptr;
     QMenu* m_contactMenu = nullptr;
     std::unique_ptr<AccountRefresher> m_accountRefresher;
+    // The service's Alipay account as the recharge window last read it; kept for the whole run.
+    recharge::Payee m_payee;
     bool m_activated = false;
 };
 

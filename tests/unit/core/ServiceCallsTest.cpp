@@ -1,7 +1,9 @@
 #include "core/service/ServiceCalls.h"
 #include "core/numbers/TakeOptions.h"
+#include "core/service/AccountCalls.h"
 #include "core/service/AnnouncedVersion.h"
 #include "core/service/ChannelChoice.h"
+#include "core/service/MoneyCalls.h"
 #include "core/service/SignIn.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +116,43 @@ TEST(ServiceCalls, EachCallGoesToItsServerPathAndKeysInOrder)
                      QStringLiteral("DL 123")),
          QStringLiteral("http://h:1780/fdx_tj/") + signedIn +
              QStringLiteral("&id=2001&send=10690000&phone=13800001111&content=DL%20123")},
+    };
+    const ServerTable table = servers();
+    for (const Case& c : cases)
+        EXPECT_EQ(c.call.url(table, user), c.url) << c.name;
+}
+
+TEST(ServiceCalls, AccountAndMoneyCallsGoToTheirServersPathsAndKeysInOrder)
+{
+    struct Case {
+        const char* name;
+        ServiceCall call;
+        QString url;
+    } cases[] = {
+        {"password", calls::changePassword(QStringLiteral("蓝 色"), QStringLiteral("new&pw")),
+         QStringLiteral("http://h:82/xg_mm/") + signedIn + QStringLiteral("&w=%E8%93%9D%20%E8%89%B2&p=new%26pw")},
+        {"personal info",
+         calls::changePersonalInfo(QStringLiteral("a"), QStringLiteral("123456"), QStringLiteral("z"),
+                                   QStringLiteral("x@y")),
+         QStringLiteral("http://h:82/xg_zl/") + signedIn + QStringLiteral("&w=a&q=123456&z=z&f=x%40y")},
+        {"security question", calls::changeSecurityQuestion(QStringLiteral("a"), QString(), QStringLiteral("b")),
+         QStringLiteral("http://h:82/xg_aq/") + signedIn + QStringLiteral("&w=a&xt=&w1=b")},
+        {"shops", calls::cardKeyShops(), QStringLiteral("http://h:16866/kamidizhi/") + signedIn},
+        {"fixed shop", calls::fixedCardKeyShop(), QStringLiteral("http://h:16866/kamigudingdizhi/") + signedIn},
+        {"payee", calls::payee(), QStringLiteral("http://h:16888/cx/") + signedIn},
+        {"transaction", calls::submitTransaction(QStringLiteral("2018")),
+         QStringLiteral("http://h:8101/cz_tj/") + signedIn + QStringLiteral("&d=2018")},
+        {"QR page 3", calls::qrCode(&ServerTable::addr16877, QStringLiteral("1")),
+         QStringLiteral("http://h:16877/sc/") + signedIn + QStringLiteral("&j=1")},
+        {"card key", calls::redeemCardKey(QStringLiteral(" K1 ")),
+         QStringLiteral("http://h:16866/key/") + signedIn + QStringLiteral("&key=%20K1%20")},
+        {"withdrawal", calls::withdraw(QString()),
+         QStringLiteral("http://h:38123/tj/") + signedIn + QStringLiteral("&j=")},
+        {"conversion",
+         calls::convertToCardKey(QStringLiteral("1"), QStringLiteral("你喜欢的颜色？"), QStringLiteral("a")),
+         QStringLiteral("http://h:16866/jezh/") + signedIn +
+             QStringLiteral("&je=1&problem=%E4%BD%A0%E5%96%9C%E6%AC%A2%E7%9A%84%E9%A2%9C%E8%89%B2%EF%BC%9F&answer=a")},
+        {"generated keys", calls::generatedCardKeys(), QStringLiteral("http://h:16866/cxjl/") + signedIn},
     };
     const ServerTable table = servers();
     for (const Case& c : cases)

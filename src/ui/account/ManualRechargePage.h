@@ -1,0 +1,34 @@
+#pragma once
+#include "core/service/MoneyReplies.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lanque {
+
+// Page "手动充值" of the recharge window: the service's Alipay account to transfer to, and the
+// transaction number of the transfer, which the service checks and books.
+class ManualRechargePage : public QWidget {
+    Q_OBJECT
+  public:
+    ManualRechargePage(recharge::Payee* payee, QWidget* parent = nullptr);
+
+    // Asks the service for its Alipay account ("/cx/") and shows it.
+    void loadPayee();
+
+  Q_SIGNALS:
+    void recharged();
+
+  private:
+    void copyPayeeAccount();
+    void submitTransaction();
+
+    recharge::Payee* m_payee;
+    QLabel* m_payeeLine = nullptr;
+    QLineEdit* m_transaction = nullptr;
+};
+
+} // namespace lanque

@@ -1,0 +1,59 @@
+#pragma once
+#include "core/service/ServiceCalls.h"
+#include "platform/base/Worker.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace lanque {
+
+namespace platform {
+class PictureBox;
+}
+
+// One QR page of the recharge window: its title, the names of its controls and its QR server.
+struct QrPageSpec {
+    QString title;
+    QString captionName;
+    QString amountName;
+    QString buttonName;
+    QString pictureName;
+    QString waitName;
+    QString instructionName;
+    ServerAddress server = nullptr;
+};
+
+// A QR page "扫码充值": the amount, "充值", and the payment QR code the service draws for it. The
+// request runs on a worker of the page, with the page's button disabled and its wait label shown;
+// the picture of an earlier request is taken away when a new one starts, so that a code for
+// another amount is never left to pay.
+class QrRechargePage : public QWidget {
+    Q_OBJECT
+  public:
+    static const QList<QrPageSpec>& pageSpecs();
+
+    QrRechargePage(const QrPageSpec& spec, QWidget* parent = nullptr);
+    ~QrRechargePage() override;
+
+    // Ends a request under way; its outcome is dropped.
+    void stop();
+    bool requestRunning() const { return m_worker.isRunning(); }
+
+  private:
+    void requestCode();
+    void showReply(const QByteArray& body);
+
+    QrPageSpec m_spec;
+    QLineEdit* m_amount = nullptr;
+    QPushButton* m_button = nullptr;
+    platform::PictureBox* m_picture = nullptr;
+    QLabel* m_wait = nullptr;
+    platform::Worker m_worker;
+    bool m_stopped = false;
+};
+
+} // namespace lanque
