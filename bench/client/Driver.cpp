@@ -33,7 +33,7 @@ Driver::Driver(QString userName, QString password) : m_userName(std::move(userNa
     platform::setMessageBoxHandler([](QWidget*, const platform::ShownMessage& message) {
         std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
         return message.buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes
-                                                                   : platform::MessageAnswer::Ok;
+                                                                  : platform::MessageAnswer::Ok;
     });
 }
 

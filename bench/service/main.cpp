@@ -32,21 +32,21 @@ int main()
     service.state().locked(
         [](ServiceData& data) { data.favourites[DemoData::DemoUser] = QStringList{QStringLiteral("1001")}; });
     const std::vector<int> site{ports::Site};
-    service.dispatcher().add({"/bench/deliver", site, Access::Open, false,
-                              [](const ServiceRequest& request, ServiceState& state) {
-                                  const bool done = state.deliverSmsNow(request.value(QStringLiteral("number")));
-                                  return EndpointReply::text(done ? QStringLiteral("1") : QStringLiteral("0"));
-                              }});
-    service.dispatcher().add({"/bench/silent", site, Access::Open, false,
-                              [&service](const ServiceRequest& request, ServiceState&) {
-                                  bool ok = false;
-                                  const int ms = request.value(QStringLiteral("ms")).toInt(&ok);
-                                  const QString endpoint = request.value(QStringLiteral("endpoint"));
-                                  if (!ok || ms <= 0 || endpoint.isEmpty())
-                                      return EndpointReply::text(QStringLiteral("0"));
-                                  service.answerNothing(endpoint.toStdString(), ms);
-                                  return EndpointReply::text(QStringLiteral("1"));
-                              }});
+    service.dispatcher().add(
+        {"/bench/deliver", site, Access::Open, false, [](const ServiceRequest& request, ServiceState& state) {
+             const bool done = state.deliverSmsNow(request.value(QStringLiteral("number")));
+             return EndpointReply::text(done ? QStringLiteral("1") : QStringLiteral("0"));
+         }});
+    service.dispatcher().add(
+        {"/bench/silent", site, Access::Open, false, [&service](const ServiceRequest& request, ServiceState&) {
+             bool ok = false;
+             const int ms = request.value(QStringLiteral("ms")).toInt(&ok);
+             const QString endpoint = request.value(QStringLiteral("endpoint"));
+             if (!ok || ms <= 0 || endpoint.isEmpty())
+                 return EndpointReply::text(QStringLiteral("0"));
+             service.answerNothing(endpoint.toStdString(), ms);
+             return EndpointReply::text(QStringLiteral("1"));
+         }});
     QString error;
     if (!service.start(&error)) {
         std::fprintf(stderr, "lanque-bench-service: %s\n", qPrintable(error));

@@ -1,9 +1,9 @@
 #include "ClientStart.h"
 
 #include "SignInWindow.h"
+#include "app/probes/WindowProbes.h"
 #include "platform/Skin.h"
 #include "platform/base/Worker.h"
-#include "app/probes/WindowProbes.h"
 
 #include <QApplication>
 
