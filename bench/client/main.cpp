@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -157,6 +158,15 @@ int latency(Driver& driver, int count)
     return 0;
 }
 
+// Processor time of the calling thread: tells a busy window thread from one the machine did not
+// run.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 int stall(Driver& driver)
 {
     auto* probe = qApp->findChild<probes::StallProbe*>();
@@ -167,8 +177,10 @@ int stall(Driver& driver)
     if (!Driver::control(QStringLiteral("/bench/silent?endpoint=/sign/&ms=") + QString::number(SilentMs)))
         return fail("the service did not fall silent");
     probe->reset();
+    double cpuBefore = threadCpuMs();
     driver.clickSignIn();
     const qint64 signIn = probe->longestMs();
+    const double signInCpu = threadCpuMs() - cpuBefore;
 
     MainWindow* window = driver.signIn();
     if (!window)
@@ -177,10 +189,13 @@ int stall(Driver& driver)
     if (!Driver::control(QStringLiteral("/bench/silent?endpoint=/liebiao_xm/&ms=") + QString::number(SilentMs)))
         return fail("the service did not fall silent");
     probe->reset();
+    cpuBefore = threadCpuMs();
     window->findChild<QAbstractButton*>(QStringLiteral("超级按钮_项目列表"))->click();
     const qint64 catalogue = probe->longestMs();
-    std::printf("stall-signin-ms %lld\nstall-catalogue-ms %lld\n", static_cast<long long>(signIn),
-                static_cast<long long>(catalogue));
+    const double catalogueCpu = threadCpuMs() - cpuBefore;
+    // With the processor time the window thread used during each wait (of about 15 s).
+    std::printf("stall-signin-ms %lld\nstall-catalogue-ms %lld\nwindow-thread-cpu-ms %.1f %.1f\n",
+                static_cast<long long>(signIn), static_cast<long long>(catalogue), signInCpu, catalogueCpu);
     return 0;
 }
 
