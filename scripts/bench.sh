@@ -114,6 +114,8 @@ echo "bench: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) befor
 # The scenarios sign in, so the start below is that of a returning user: remembered user,
 # password from the secret store, version check, server list and probe sign-in.
 run "$out/stall" "$bin/lanque-bench-client" stall --stall-probe "${client_options[@]}"
+# The same probe in the idle baseline window for as long: how late the machine alone makes it.
+run "$out/stall-baseline" "$bin/lanque-bench-baseline" --stall-probe
 run "$out/poll" "$bin/lanque-bench-client" poll "$cpu_seconds" "${client_options[@]}"
 run "$out/latency" "$bin/lanque-bench-client" latency "$sms" "${client_options[@]}"
 
@@ -150,7 +152,7 @@ report cpu "client ${cpu} % of one core over ${cpu_seconds} s (five numbers poll
 signin=$(value stall-signin-ms "$out/stall")
 catalogue=$(value stall-catalogue-ms "$out/stall")
 stall=$((signin > catalogue ? signin : catalogue))
-report stall "client ${stall} ms (sign-in ${signin}, catalogue ${catalogue}), original design 15000 ms, ratio $(ratio "$stall" 15000), goal <= 16 ms" \
+report stall "client ${stall} ms (sign-in ${signin}, catalogue ${catalogue}), idle baseline window $(value stall-ms "$out/stall-baseline") ms, original design 15000 ms, ratio $(ratio "$stall" 15000), goal <= 16 ms" \
     "$(holds "$stall <= 16")"
 
 pass=$(value pass-ms "$out/latency")

@@ -1,5 +1,9 @@
 // The start-up and memory baseline: what any Qt 6 Widgets program pays for a window of the
 // sign-in window's size with the same kinds of controls and Chinese texts, and nothing else.
+//   --quit-when-shown   quit once the window is on screen, after printing "shown"
+//   --stall-probe       show the window idle for as long as the client waits for a silent
+//                       service, then print the longest lateness of a 10 ms timer ("stall-ms N"):
+//                       what the machine alone costs the client's stall figure
 #include "app/probes/WindowProbes.h"
 
 #include <QApplication>
@@ -11,6 +15,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -20,8 +25,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments().mid(1);
     const bool quitWhenShown = arguments.contains(QStringLiteral("--quit-when-shown"));
-    if (arguments.size() > (quitWhenShown ? 1 : 0)) {
-        std::fputs("Usage: lanque-bench-baseline [--quit-when-shown]\n", stderr);
+    const bool stallProbe = arguments.contains(QStringLiteral("--stall-probe"));
+    if (arguments.size() != (quitWhenShown ? 1 : 0) + (stallProbe ? 1 : 0) || (quitWhenShown && stallProbe)) {
+        std::fputs("Usage: lanque-bench-baseline [--quit-when-shown | --stall-probe]\n", stderr);
         return 2;
     }
 
@@ -60,6 +66,15 @@ int main(int argc, char* argv[])
 
     if (quitWhenShown)
         lanque::probes::quitWhenFirstShown(&window);
+    if (stallProbe) {
+        // As long as the client's stall scenario waits: a sign-in and a catalogue load of 15 s each.
+        constexpr int IdleMs = 30000;
+        auto* probe = new lanque::probes::StallProbe(&app);
+        QTimer::singleShot(IdleMs, &app, [probe] {
+            std::printf("stall-ms %lld\n", static_cast<long long>(probe->longestMs()));
+            QCoreApplication::exit(0);
+        });
+    }
     window.show();
     return QApplication::exec();
 }
