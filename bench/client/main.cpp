@@ -61,13 +61,26 @@ int fail(const char* what)
     return 1;
 }
 
-int poll(Driver& driver, int seconds)
+// Signed in, with five numbers polling: the main window; null (said on stderr) when not.
+MainWindow* holdingFiveNumbers(Driver& driver)
 {
     MainWindow* window = driver.signIn();
+    if (!window) {
+        fail("the sign-in did not open the main window");
+        return nullptr;
+    }
+    if (!driver.takeNumbers(window, HeldNumbers)) {
+        fail("five numbers were not taken");
+        return nullptr;
+    }
+    return window;
+}
+
+int poll(Driver& driver, int seconds)
+{
+    MainWindow* window = holdingFiveNumbers(driver);
     if (!window)
-        return fail("the sign-in did not open the main window");
-    if (!driver.takeNumbers(window, HeldNumbers))
-        return fail("five numbers were not taken");
+        return 1;
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
@@ -91,11 +104,9 @@ int rowOfNumber(const NumberRowModel* rows, const QString& number)
 
 int latency(Driver& driver, int count)
 {
-    MainWindow* window = driver.signIn();
+    MainWindow* window = holdingFiveNumbers(driver);
     if (!window)
-        return fail("the sign-in did not open the main window");
-    if (!driver.takeNumbers(window, HeldNumbers))
-        return fail("five numbers were not taken");
+        return 1;
     NumberRowModel* rows = window->takePage()->numbers();
     const CodePoller* poller = window->takePage()->codePoller();
 
