@@ -29,6 +29,14 @@ std::optional<LaunchOptions> parseLaunchOptions(const QStringList& arguments, QS
             options.help = true;
             continue;
         }
+        if (name == QStringLiteral("--quit-when-shown") || name == QStringLiteral("--stall-probe")) {
+            if (inlineValue) {
+                error = QStringLiteral("%1 takes no value").arg(name);
+                return std::nullopt;
+            }
+            (name == QStringLiteral("--quit-when-shown") ? options.quitWhenShown : options.stallProbe) = true;
+            continue;
+        }
         static const QStringList withValue{QStringLiteral("--hosts"), QStringLiteral("--site-host"),
                                            QStringLiteral("--port-offset"), QStringLiteral("--region-lookup"),
                                            QStringLiteral("--update-key")};
@@ -75,16 +83,23 @@ std::optional<LaunchOptions> parseLaunchOptions(const QStringList& arguments, QS
 
 QString launchOptionsHelp()
 {
-    return QStringLiteral("Usage: lanque-client [options]\n"
-                          "\n"
-                          "The desktop client of the 岚雀接码 service. Without options the values of the build hold.\n"
-                          "\n"
-                          "  --hosts A,B            service host candidates (A is tried two times in three)\n"
-                          "  --site-host HOST[:PORT] the service's web site\n"
-                          "  --port-offset N        added to every fixed service port (0 to 27412)\n"
-                          "  --region-lookup URL    the phone-segment lookup; the number goes after ?tel=\n"
-                          "  --update-key HEX       Ed25519 public key that signs update packages\n"
-                          "  --help                 this text\n");
+    return QStringLiteral(
+        "Usage: lanque-client [options]\n"
+        "\n"
+        "The desktop client of the 岚雀接码 service. Without options the values of the build hold.\n"
+        "\n"
+        "  --hosts A,B            service host candidates (A is tried two times in three)\n"
+        "  --site-host HOST[:PORT] the service's web site\n"
+        "  --port-offset N        added to every fixed service port (0 to 27412)\n"
+        "  --region-lookup URL    the phone-segment lookup; the number goes after ?tel=\n"
+        "  --update-key HEX       Ed25519 public key that signs update packages\n"
+        "\n"
+        "Benchmark switches (scripts/bench.sh):\n"
+        "  --quit-when-shown      quit as soon as the first window is on screen, after printing\n"
+        "                         \"shown\" on its own line (start-up timing)\n"
+        "  --stall-probe          measure how late a 10 ms timer of the window thread runs and print\n"
+        "                         the longest lateness at exit: \"stall-ms N\"\n"
+        "  --help                 this text\n");
 }
 
 void configureApp(const LaunchOptions& options, const QString& programFile)

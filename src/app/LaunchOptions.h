@@ -14,6 +14,11 @@ struct LaunchOptions {
     std::optional<int> portOffset;       // --port-offset N
     std::optional<QString> regionLookup; // --region-lookup URL
     std::optional<QString> updateKey;    // --update-key HEX
+    // Benchmark switches: quit as soon as the first window is on screen, saying so on stdout
+    // (start-up timing); measure how late a 10 ms timer of the window thread runs and print the
+    // longest lateness at the end.
+    bool quitWhenShown = false; // --quit-when-shown
+    bool stallProbe = false;    // --stall-probe
     bool help = false;
 };
 

@@ -1,7 +1,5 @@
+#include "ClientStart.h"
 #include "LaunchOptions.h"
-#include "Process.h"
-#include "SignInWindow.h"
-#include "platform/Skin.h"
 #include "platform/base/Worker.h"
 
 #include <QApplication>
@@ -23,23 +21,8 @@ int main(int argc, char* argv[])
         std::fputs(qPrintable(lanque::launchOptionsHelp()), stdout);
         return 0;
     }
-    lanque::configureApp(*options, QApplication::applicationFilePath());
-    lanque::platform::applySkin(app);
-    // Every worker ends before the windows and globals go away.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { lanque::platform::Worker::stopAll(); });
-
-    auto* signIn = new lanque::SignInWindow;
-    switch (signIn->startUp()) {
-    case lanque::SignInWindow::StartResult::SecondCopy:
-        delete signIn;
-        return 0;
-    case lanque::SignInWindow::StartResult::Updating:
-        lanque::platform::Worker::stopAll();
-        return 0;
-    case lanque::SignInWindow::StartResult::Ready:
-        break;
-    }
-    signIn->show();
+    if (const auto code = lanque::startClient(app, *options))
+        return *code;
     const int code = QApplication::exec();
     lanque::platform::Worker::stopAll();
     return code;

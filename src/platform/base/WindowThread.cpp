@@ -17,8 +17,22 @@ namespace {
 
 thread_local const std::atomic<bool>* t_stopFlag = nullptr;
 
-// How often a waiting worker looks at its stop request.
+// How often a worker waiting for a hand-over looks at its stop request.
 constexpr auto StopPollInterval = std::chrono::milliseconds(20);
+
+// Rung on every stop request. A pausing worker sleeps on it until its pause ends or its stop is
+// requested, instead of waking now and then to look: a client that holds numbers pauses nearly
+// all the time, and those wake-ups were most of its processor time.
+struct StopBell {
+    std::mutex mutex;
+    std::condition_variable rung;
+};
+
+StopBell& stopBell()
+{
+    static StopBell bell;
+    return bell;
+}
 
 struct HandOver {
     enum class State { Queued, Running, Abandoned };
@@ -67,6 +81,15 @@ void setCurrentStopFlag(const std::atomic<bool>* flag)
 bool currentStopRequested()
 {
     return t_stopFlag && t_stopFlag->load();
+}
+
+void notifyStopRequested()
+{
+    StopBell& bell = stopBell();
+    // Taking the lock orders this after a waiter's look at its flag: it is either asleep now or
+    // sees the flag set.
+    std::lock_guard lock(bell.mutex);
+    bell.rung.notify_all();
 }
 
 bool runBlockingOnWindowThread(QObject* context, std::function<void()> work)
@@ -134,12 +157,9 @@ bool waitPumping(int ms)
         return true;
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(real);
-    while (!currentStopRequested()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= end)
-            break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(StopPollInterval, end - now));
-    }
+    StopBell& bell = stopBell();
+    std::unique_lock lock(bell.mutex);
+    bell.rung.wait_until(lock, end, [] { return currentStopRequested(); });
     return true;
 }
 

@@ -19,6 +19,9 @@ bool isWindowThread();
 const std::atomic<bool>* currentStopFlag();
 void setCurrentStopFlag(const std::atomic<bool>* flag);
 bool currentStopRequested();
+// Wakes the workers pausing in waitPumping, so that one whose stop was just requested ends its
+// pause at once. Whoever sets a stop request calls it afterwards.
+void notifyStopRequested();
 
 // Runs `work` on the window thread in the context of `context` and waits for it. On the window
 // thread it runs at once. Returns false when it did not run: the context is gone, or the calling

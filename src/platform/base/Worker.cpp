@@ -52,6 +52,7 @@ bool onOwnThread(Worker::Run& run)
 void finish(const std::shared_ptr<Worker::Run>& run)
 {
     run->stop = true;
+    notifyStopRequested();
     if (onOwnThread(*run))
         return; // the routine itself: it ends when it returns
     // The routine may be waiting for the window thread: keep serving it until it has ended.
@@ -109,8 +110,10 @@ void Worker::start()
 
 void Worker::requestStop()
 {
-    if (m_run)
+    if (m_run) {
         m_run->stop = true;
+        notifyStopRequested();
+    }
 }
 
 bool Worker::stopRequested() const
@@ -138,6 +141,7 @@ void Worker::stopAll()
         for (const auto& run : registry())
             run->stop = true;
     }
+    notifyStopRequested();
     // Pick afresh after each wait: runs ended and joined meanwhile have left the registry.
     while (true) {
         std::shared_ptr<Run> next;

@@ -2,9 +2,13 @@
 #include "WaitWithoutEvents.h"
 #include "platform/base/WindowThread.h"
 
+#include <QFile>
 #include <QObject>
 
 #include <gtest/gtest.h>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -102,6 +106,43 @@ TEST(WorkerTest, StopAllEndsEveryWorker)
     Worker::stopAll();
     EXPECT_FALSE(first.isRunning());
     EXPECT_FALSE(second.isRunning());
+}
+
+// How often the thread `tid` of this process has gone to sleep (Linux).
+long voluntarySwitches(pid_t tid)
+{
+    QFile status(QStringLiteral("/proc/self/task/%1/status").arg(tid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toLong();
+    return -1;
+}
+
+// A pausing worker sleeps until its pause ends or its stop is requested. Waking now and then to
+// look at the request cost a client holding numbers most of its processor time.
+TEST(WorkerTest, PauseSleepsThroughAndEndsAtTheStop)
+{
+    using namespace std::chrono_literals;
+    std::atomic<pid_t> tid{0};
+    std::atomic<bool> pausing{false};
+    Worker worker([&] {
+        tid = static_cast<pid_t>(syscall(SYS_gettid));
+        pausing = true;
+        lanque::platform::waitPumping(60000);
+    });
+    worker.start();
+    ASSERT_TRUE(waitWithoutEvents(pausing));
+    std::this_thread::sleep_for(50ms); // until it is in its pause
+    const long before = voluntarySwitches(tid);
+    ASSERT_GE(before, 0);
+    std::this_thread::sleep_for(500ms); // the time over which its wake-ups are counted
+    EXPECT_LE(voluntarySwitches(tid) - before, 2);
+
+    const auto stopAt = std::chrono::steady_clock::now();
+    worker.stopAndWait();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopAt, 1s);
 }
 
 } // namespace

@@ -1,0 +1,136 @@
+#include "Driver.h"
+
+#include "core/Globals.h"
+#include "core/numbers/NumberRows.h"
+#include "platform/MessageBox.h"
+#include "platform/base/ServiceCall.h"
+#include "ui/main/AccountStatusBar.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/SendPage.h"
+#include "ui/main/TakePage.h"
+#include "ui/numbers/NumberRowModel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace lanque::bench {
+
+namespace {
+constexpr int SignInTimeoutMs = 30000;
+constexpr int TakeTimeoutMs = 60000;
+} // namespace
+
+Driver::Driver(QString userName, QString password) : m_userName(std::move(userName)), m_password(std::move(password))
+{
+    // Message boxes are answered at once (the main channel's notice, a failed sign-in), and
+    // said on stderr.
+    platform::setMessageBoxHandler([](QWidget*, const platform::ShownMessage& message) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(message.text));
+        return message.buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes
+                                                                  : platform::MessageAnswer::Ok;
+    });
+}
+
+Driver::~Driver()
+{
+    platform::setMessageBoxHandler({});
+}
+
+QWidget* Driver::topLevel(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+bool Driver::waitUntil(const std::function<bool()>& done, int timeoutMs, int checkMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    bool met = false;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            met = true;
+            loop.quit();
+        }
+    });
+    check.start(checkMs);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return met;
+}
+
+void Driver::idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool Driver::control(const QString& pathAndQuery)
+{
+    return platform::serviceGet(QStringLiteral("http://") + app().siteHost + pathAndQuery) == QStringLiteral("1");
+}
+
+void Driver::clickSignIn()
+{
+    QWidget* window = topLevel(QStringLiteral("登录岚雀接码"));
+    if (!window)
+        return;
+    window->findChild<QLineEdit*>(QStringLiteral("编辑框_用户名"))->setText(m_userName);
+    window->findChild<QLineEdit*>(QStringLiteral("编辑框_密码"))->setText(m_password);
+    window->findChild<QAbstractButton*>(QStringLiteral("按钮1"))->click();
+}
+
+MainWindow* Driver::signIn()
+{
+    // The notice window opens modally inside the click's handler: close it as soon as it shows.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [] {
+        if (QWidget* notice = topLevel(QStringLiteral("公告")))
+            notice->close();
+    });
+    closer.start(50);
+    clickSignIn();
+    closer.stop();
+
+    MainWindow* window = nullptr;
+    const bool ready = waitUntil(
+        [&window] {
+            window = qobject_cast<MainWindow*>(topLevel(QStringLiteral("岚雀平台用户端")));
+            return window && window->accountStatusBar()->partText(0).size() > 3 &&
+                   !window->takePage()->favouritesLoaderRunning() && !window->sendPage()->favouritesLoaderRunning() &&
+                   window->isEnabled() && window->takePage()->projectList()->count() > 0;
+        },
+        SignInTimeoutMs);
+    return ready ? window : nullptr;
+}
+
+int Driver::waitingRows(const NumberRowModel* rows)
+{
+    int waiting = 0;
+    for (const NumberRow& row : rows->rows())
+        waiting += row.state == rowState::Reading ? 1 : 0;
+    return waiting;
+}
+
+bool Driver::takeNumbers(MainWindow* window, int count)
+{
+    TakePage* take = window->takePage();
+    take->findChild<QLineEdit*>(QStringLiteral("编辑框_取号_获取数量"))->setText(QString::number(count));
+    take->findChild<QAbstractButton*>(QStringLiteral("按钮_取号_获取号码"))->click();
+    const NumberRowModel* rows = take->numbers();
+    return waitUntil([take, rows, count] { return !take->takeWorkerRunning() && waitingRows(rows) == count; },
+                     TakeTimeoutMs);
+}
+
+} // namespace lanque::bench

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The benchmarks (not tests; CI does not run them): builds the client and the bench programs in
+# Release in build-bench/, runs them against lanque-bench-service on loopback, prints one line
+# per figure (the client's figure, the baseline's where there is one, the ratio, the goal) and
+# exits with 1 when a goal is missed.
+#
+#   start    exec to the sign-in window on screen (--quit-when-shown), median of BENCH_RUNS
+#            alternating runs of the client and the baseline window        goal <= 1.3x baseline
+#   memory   peak RSS with the main window open and five numbers polling,
+#            against the baseline window's peak RSS                       goal <= 1.5x baseline
+#   cpu      share of one core over BENCH_CPU_SECONDS while five numbers poll   goal <= 0.5 %
+#   stall    longest lateness of a 10 ms window-thread timer while a sign-in and a catalogue
+#            load wait on a silent service (--stall-probe)                 goal <= 16 ms
+#   latency  BENCH_SMS SMS made to arrive at random moments, until the row shows "短信已达到",
+#            against one polling pass                   goal max <= 1 pass, median < 1/2 pass
+#
+# Environment: BENCH_RUNS (10), BENCH_CPU_SECONDS (60), BENCH_SMS (20), BENCH_BUILD_DIR
+# (build-bench). The timings depend on what else the machine does: run it on a quiet machine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${BENCH_RUNS:-10}
+cpu_seconds=${BENCH_CPU_SECONDS:-60}
+sms=${BENCH_SMS:-20}
+build_dir=${BENCH_BUILD_DIR:-build-bench}
+
+if [ "${1:-}" != "--measure" ]; then
+    bash scripts/ensure-deps.sh
+    launcher=()
+    if command -v ccache >/dev/null; then
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLANQUE_BENCH=ON "${launcher[@]}" >/dev/null
+    cmake --build "$build_dir" -j"$(nproc)" --target lanque-client lanque-bench-baseline lanque-bench-service \
+        lanque-bench-client lanque-bench-run
+
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    mkdir -p "$scratch/home" "$scratch/data" "$scratch/runtime"
+    chmod 700 "$scratch/runtime"
+    unset DISPLAY WAYLAND_DISPLAY
+    export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime"
+    export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
+    # A desktop session has a session bus and a secret store: the client reads the remembered
+    # password from it at start, so the benchmarks run with one too (as the tests do).
+    if command -v dbus-run-session >/dev/null && command -v gnome-keyring-daemon >/dev/null; then
+        exec dbus-run-session -- sh -c '
+            printf pass | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
+            exec bash "$0" --measure' "$0"
+    fi
+    exec bash "$0" --measure
+fi
+
+bin=$build_dir/bin
+out=$(mktemp -d)
+service_pid=
+cleanup() {
+    if [ -n "$service_pid" ]; then
+        kill "$service_pid" 2>/dev/null || true
+        wait "$service_pid" 2>/dev/null || true
+    fi
+    rm -rf "$out"
+}
+trap cleanup EXIT
+
+"$bin/lanque-bench-service" >"$out/service" 2>&1 &
+service_pid=$!
+for _ in $(seq 100); do
+    grep -q '^user ' "$out/service" && break
+    sleep 0.1
+done
+offset=$(awk '$1 == "offset" { print $2 }' "$out/service")
+if [ -z "$offset" ]; then
+    echo "bench: lanque-bench-service did not start" >&2
+    cat "$out/service" >&2
+    exit 1
+fi
+read -r _ LANQUE_BENCH_USER LANQUE_BENCH_PASSWORD < <(grep '^user ' "$out/service")
+export LANQUE_BENCH_USER LANQUE_BENCH_PASSWORD
+site=127.0.0.1:$((8080 + offset))
+client_options=(--hosts 127.0.0.1 --site-host "$site" --port-offset "$offset" --region-lookup "http://$site/region")
+
+# value NAME FILE: the value of the line "NAME value" of a program's output.
+value() { awk -v name="$1" '$1 == name { print $2; exit }' "$2"; }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# run FILE PROGRAM ARGS...: runs a program under lanque-bench-run; fails the benchmark when it
+# does not end well.
+run() {
+    local file=$1
+    shift
+    "$bin/lanque-bench-run" --line shown -- "$@" >"$file"
+    if [ "$(value exit "$file")" != 0 ]; then
+        echo "bench: $* failed:" >&2
+        cat "$file" >&2
+        exit 1
+    fi
+}
+
+missed=0
+# report NAME TEXT VERDICT(1 = met)
+report() {
+    local verdict=ok
+    if [ "$3" != 1 ]; then
+        verdict=MISSED
+        missed=1
+    fi
+    printf '%-8s %s  %s\n' "$1" "$2" "$verdict"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+holds() { awk "BEGIN { print ($1) ? 1 : 0 }"; }
+
+echo "bench: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the runs"
+
+# The scenarios sign in, so the start below is that of a returning user: remembered user,
+# password from the secret store, version check, server list and probe sign-in.
+run "$out/stall" "$bin/lanque-bench-client" stall --stall-probe "${client_options[@]}"
+# The same probe in the idle baseline window for as long: how late the machine alone makes it.
+run "$out/stall-baseline" "$bin/lanque-bench-baseline" --stall-probe
+run "$out/poll" "$bin/lanque-bench-client" poll "$cpu_seconds" "${client_options[@]}"
+run "$out/latency" "$bin/lanque-bench-client" latency "$sms" "${client_options[@]}"
+
+# One unmeasured start of each first, so that both start from a warm file cache.
+run "$out/warm" "$bin/lanque-client" --quit-when-shown "${client_options[@]}"
+run "$out/warm" "$bin/lanque-bench-baseline" --quit-when-shown
+: >"$out/client-ms"
+: >"$out/baseline-ms"
+: >"$out/baseline-kb"
+for _ in $(seq "$runs"); do
+    run "$out/one" "$bin/lanque-client" --quit-when-shown "${client_options[@]}"
+    value line-ms "$out/one" >>"$out/client-ms"
+    run "$out/one" "$bin/lanque-bench-baseline" --quit-when-shown
+    value line-ms "$out/one" >>"$out/baseline-ms"
+    value peak-rss-kb "$out/one" >>"$out/baseline-kb"
+done
+
+client_ms=$(median <"$out/client-ms")
+baseline_ms=$(median <"$out/baseline-ms")
+r=$(ratio "$client_ms" "$baseline_ms")
+report start "client ${client_ms} ms, baseline ${baseline_ms} ms, ratio ${r}x, goal <= 1.3x (median of $runs)" \
+    "$(holds "$r <= 1.3")"
+
+client_kb=$(value peak-rss-kb "$out/poll")
+baseline_kb=$(median <"$out/baseline-kb")
+r=$(ratio "$client_kb" "$baseline_kb")
+report memory "client ${client_kb} kB (five numbers polling), baseline ${baseline_kb} kB, ratio ${r}x, goal <= 1.5x" \
+    "$(holds "$r <= 1.5")"
+
+cpu=$(value cpu-percent "$out/poll")
+report cpu "client ${cpu} % of one core over ${cpu_seconds} s (five numbers polling), goal <= 0.5 %" \
+    "$(holds "$cpu <= 0.5")"
+
+signin=$(value stall-signin-ms "$out/stall")
+catalogue=$(value stall-catalogue-ms "$out/stall")
+stall=$((signin > catalogue ? signin : catalogue))
+report stall "client ${stall} ms (sign-in ${signin}, catalogue ${catalogue}), idle baseline window $(value stall-ms "$out/stall-baseline") ms, original design 15000 ms, ratio $(ratio "$stall" 15000), goal <= 16 ms" \
+    "$(holds "$stall <= 16")"
+
+pass=$(value pass-ms "$out/latency")
+lat_median=$(value latency-median-ms "$out/latency")
+lat_max=$(value latency-max-ms "$out/latency")
+report latency "median ${lat_median} ms, max ${lat_max} ms of $sms, one pass ${pass} ms, ratio $(ratio "$lat_median" "$pass") / $(ratio "$lat_max" "$pass") of a pass, goal median < 0.5, max <= 1" \
+    "$(holds "$lat_median < $pass / 2 && $lat_max <= $pass")"
+
+exit "$missed"
