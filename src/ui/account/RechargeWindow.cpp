@@ -5,7 +5,7 @@
 #include "ui/account/QrRechargePage.h"
 
 #include "platform/Controls.h"
-#include "ui/common/ModalWindow.h"
+#include "ui/common/ClientWindow.h"
 
 #include <QHideEvent>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/text/Text.h"
 #include "platform/MessageBox.h"
-#include "ui/common/ModalWindow.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
 #include <QComboBox>

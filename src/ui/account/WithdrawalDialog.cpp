@@ -5,8 +5,8 @@
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "ui/account/CardKeyConversionWindow.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/FormRows.h"
-#include "ui/common/ModalWindow.h"
 #include "ui/common/ServerGet.h"
 
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 
 #include "platform/Controls.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QWidget>
 
@@ -13,6 +14,12 @@ void setUpWindow(QWidget* window, const QString& title, int width, int height)
     window->setObjectName(title);
     window->setWindowTitle(title);
     window->resize(width, height);
+}
+
+void prepareModalWindow(QDialog* window, const QString& title, QSize size)
+{
+    setUpWindow(window, title, size.width(), size.height());
+    window->setModal(true);
 }
 
 QPushButton* namedButton(QWidget* parent, const QString& name, const QString& text)
