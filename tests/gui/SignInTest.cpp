@@ -6,6 +6,7 @@
 #include "app/SignInWindow.h"
 #include "core/Globals.h"
 #include "core/Timing.h"
+#include "data/RecordStore.h"
 #include "platform/base/Keyring.h"
 #include "service/DemoData.h"
 #include "ui/help/ApiHelpWindow.h"
@@ -15,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -251,6 +253,86 @@ class SignInTest : public QObject {
                                             store.filePath(QStringLiteral("岚雀用户端设置"))});
         QVERIFY(grep.waitForFinished());
         QCOMPARE(grep.readAllStandardOutput(), QByteArray());
+    }
+
+    void windowClosedWhileTheSecretStoreIsWrittenGoesNoFurther()
+    {
+        if (!platform::keyring::writePassword(QStringLiteral("probe"), QStringLiteral("probe")))
+            QSKIP("no secret store: the sign-in never waits for one");
+        QVERIFY(startWindow());
+        setBoxes(DemoUser, DemoPassword);
+        // The user is filled in just before the password goes to the secret store: the first
+        // tick after that lands inside the store's wait, and the user closes the window there.
+        QTimer closer;
+        closer.setInterval(1);
+        bool closedInTheWait = false;
+        connect(&closer, &QTimer::timeout, &closer, [&] {
+            if (window && currentUser().userName == DemoUser) {
+                closedInTheWait = true;
+                window->close();
+                closer.stop();
+            }
+        });
+        closer.start();
+        QString noticeShown; // closed at once if it comes, so that a failure cannot hang the test
+        closeNoticeWhenShown(false, &noticeShown);
+        clickSignIn();
+        QVERIFY(closedInTheWait);
+        QVERIFY(window.isNull());
+        QVERIFY(noticeShown.isEmpty());
+        QVERIFY(!findWindow(QStringLiteral("岚雀平台用户端")));
+    }
+
+    void passwordInClearFromAnOlderStoreLeavesTheFileAtOnce()
+    {
+        // An older client kept "name|password" in the store, in a folder others could read.
+        const QString folder = QDir(app().storeFolder).filePath(QStringLiteral("岚雀用户端设置"));
+        {
+            RecordStore store;
+            QString error;
+            QVERIFY(store.createDatabase(app().storeFolder, QStringLiteral("岚雀用户端设置"), error));
+            QVERIFY(store.createTable(QStringLiteral("商户信息"), error));
+            QVERIFY(store.writeText(QStringLiteral("商户信息"), QStringLiteral("用户"), QStringLiteral("用户"),
+                                    DemoUser + QLatin1Char('|') + DemoPassword, error));
+        }
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                  QFile::ExeOther));
+        QVERIFY(startWindow());
+        // This start still signs in with it ...
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(), DemoPassword);
+        // ... but no file holds it any more, and the folder is the user's alone.
+        QProcess grep;
+        grep.start(QStringLiteral("grep"), {QStringLiteral("-r"), QStringLiteral("-l"), DemoPassword, folder});
+        QVERIFY(grep.waitForFinished());
+        QCOMPARE(grep.readAllStandardOutput(), QByteArray());
+        QCOMPARE(QFileInfo(folder).permissions() &
+                     (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther | QFile::WriteOther),
+                 QFile::Permissions());
+        // The user name stays remembered; the password is in the secret store where there is one.
+        delete window;
+        instanceGuard().release();
+        QVERIFY(startWindow());
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), DemoUser);
+        const bool secretStore = platform::keyring::readPassword(DemoUser).has_value();
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(),
+                 secretStore ? DemoPassword : QString());
+    }
+
+    void secretStoreAnsweringAfterTheWaitGaveUpHarmsNothing()
+    {
+        if (!platform::keyring::writePassword(QStringLiteral("probe"), QStringLiteral("probe")))
+            QSKIP("no secret store");
+        // Time sped up so far that each wait gives up after a millisecond, before the store has
+        // answered: the jobs go on, answer later, and each write still lands.
+        const double speedUp = timing::speedUp();
+        timing::setSpeedUp(1e6);
+        for (int i = 0; i < 5; ++i)
+            platform::keyring::writePassword(QStringLiteral("late"), QStringLiteral("p%1").arg(i));
+        timing::setSpeedUp(speedUp);
+        // The store runs its jobs one after another: this read answers after every late one.
+        QCOMPARE(platform::keyring::readPassword(QStringLiteral("late")), std::optional<QString>(QStringLiteral("p4")));
+        QVERIFY(platform::keyring::deletePassword(QStringLiteral("late")));
     }
 
     void closingTheNoticeWithItsCloseBoxOpensTheMainWindow()
