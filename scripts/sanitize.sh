@@ -43,17 +43,4 @@ export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/home" "$scratch/runtime"
-chmod 700 "$scratch/runtime"
-unset DISPLAY WAYLAND_DISPLAY
-export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" QT_QPA_PLATFORM=offscreen
-
-# The keyring tests need a private session bus with an unlocked keyring, as in scripts/test.sh.
-dbus-run-session -- sh -c '
-    printf pass | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
-    dir=$1
-    shift
-    ctest --test-dir "$dir" --output-on-failure -j2 "$@"
-' sh "$build_dir" "${labels[@]}" "$@"
+bash scripts/test-session.sh "$build_dir" "${labels[@]}" "$@"

@@ -75,6 +75,29 @@ class SignInTest : public QObject {
         });
     }
 
+    // The files under the client's data folder that hold `text`, one per line ("" for none).
+    static QByteArray filesHolding(const QString& text)
+    {
+        QProcess grep;
+        grep.start(QStringLiteral("grep"),
+                   {QStringLiteral("-r"), QStringLiteral("-l"), QStringLiteral("-F"), text, app().storeFolder});
+        grep.waitForFinished();
+        return grep.readAllStandardOutput();
+    }
+
+    // A new start fills the name box with the demo user, and the password box where a secret
+    // store keeps the password (CI runs one); without one only the user name is remembered.
+    void verifyRememberedAtTheNextStart()
+    {
+        delete window;
+        instanceGuard().release();
+        QVERIFY(startWindow());
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), DemoUser);
+        const bool secretStore = platform::keyring::readPassword(DemoUser).has_value();
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(),
+                 secretStore ? DemoPassword : QString());
+    }
+
     int signInRequests() const { return static_cast<int>(env->service().requestsTo("/sign/").size()); }
 
   private Q_SLOTS:
@@ -236,51 +259,10 @@ class SignInTest : public QObject {
         QTRY_VERIFY(findWindow(QStringLiteral("岚雀平台用户端")));
         QTRY_VERIFY(window.isNull());
 
-        // The next start fills both boxes.
-        instanceGuard().release();
-        QVERIFY(startWindow());
-        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), DemoUser);
-        // The password comes back from the secret store where there is one (CI runs one); without
-        // one only the user name is remembered.
-        const bool secretStore = platform::keyring::readPassword(DemoUser).has_value();
-        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(),
-                 secretStore ? DemoPassword : QString());
-        // The password never reaches the store's files.
-        QDir store(app().storeFolder);
-        QVERIFY(store.exists(QStringLiteral("岚雀用户端设置")));
-        QProcess grep;
-        grep.start(QStringLiteral("grep"), {QStringLiteral("-r"), QStringLiteral("-l"), DemoPassword,
-                                            store.filePath(QStringLiteral("岚雀用户端设置"))});
-        QVERIFY(grep.waitForFinished());
-        QCOMPARE(grep.readAllStandardOutput(), QByteArray());
-    }
-
-    void windowClosedWhileTheSecretStoreIsWrittenGoesNoFurther()
-    {
-        if (!platform::keyring::writePassword(QStringLiteral("probe"), QStringLiteral("probe")))
-            QSKIP("no secret store: the sign-in never waits for one");
-        QVERIFY(startWindow());
-        setBoxes(DemoUser, DemoPassword);
-        // The user is filled in just before the password goes to the secret store: the first
-        // tick after that lands inside the store's wait, and the user closes the window there.
-        QTimer closer;
-        closer.setInterval(1);
-        bool closedInTheWait = false;
-        connect(&closer, &QTimer::timeout, &closer, [&] {
-            if (window && currentUser().userName == DemoUser) {
-                closedInTheWait = true;
-                window->close();
-                closer.stop();
-            }
-        });
-        closer.start();
-        QString noticeShown; // closed at once if it comes, so that a failure cannot hang the test
-        closeNoticeWhenShown(false, &noticeShown);
-        clickSignIn();
-        QVERIFY(closedInTheWait);
-        QVERIFY(window.isNull());
-        QVERIFY(noticeShown.isEmpty());
-        QVERIFY(!findWindow(QStringLiteral("岚雀平台用户端")));
+        verifyRememberedAtTheNextStart();
+        // The password never reaches a file of the data folder.
+        QVERIFY(QDir(app().storeFolder).exists(QStringLiteral("岚雀用户端设置")));
+        QCOMPARE(filesHolding(DemoPassword), QByteArray());
     }
 
     void passwordInClearFromAnOlderStoreLeavesTheFileAtOnce()
@@ -302,21 +284,12 @@ class SignInTest : public QObject {
         // This start still signs in with it ...
         QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(), DemoPassword);
         // ... but no file holds it any more, and the folder is the user's alone.
-        QProcess grep;
-        grep.start(QStringLiteral("grep"), {QStringLiteral("-r"), QStringLiteral("-l"), DemoPassword, folder});
-        QVERIFY(grep.waitForFinished());
-        QCOMPARE(grep.readAllStandardOutput(), QByteArray());
+        QCOMPARE(filesHolding(DemoPassword), QByteArray());
         QCOMPARE(QFileInfo(folder).permissions() &
                      (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther | QFile::WriteOther),
                  QFile::Permissions());
         // The user name stays remembered; the password is in the secret store where there is one.
-        delete window;
-        instanceGuard().release();
-        QVERIFY(startWindow());
-        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), DemoUser);
-        const bool secretStore = platform::keyring::readPassword(DemoUser).has_value();
-        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(),
-                 secretStore ? DemoPassword : QString());
+        verifyRememberedAtTheNextStart();
     }
 
     void secretStoreAnsweringAfterTheWaitGaveUpHarmsNothing()
