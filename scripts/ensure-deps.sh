@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the project's packages (scripts/packages.txt) when any of them is missing, so that the
-# demo and the tests work on a fresh Debian machine with one command. Says so before it asks for
-# root through sudo; does nothing when everything is there.
+# Installs the project's packages (scripts/packages.txt, or the list given, such as
+# scripts/fuzz-packages.txt) when any of them is missing, so that the demo and the tests work on a
+# fresh Debian machine with one command. Says so before it asks for root through sudo; does
+# nothing when everything is there.
 set -euo pipefail
 cd "$(dirname "$0")"
+list=${1:-packages.txt}
 
 missing=()
 while read -r package; do
@@ -11,7 +13,7 @@ while read -r package; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$package")
     fi
-done < packages.txt
+done < "$list"
 
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0
@@ -26,4 +28,4 @@ if [ "$(id -u)" -ne 0 ]; then
 else
     echo "Installing them with scripts/install-deps.sh."
 fi
-bash install-deps.sh
+bash install-deps.sh "$list"

@@ -140,7 +140,8 @@ bool LocalService::bindAll(int offset, QString* error)
         listener->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
         // One request per connection, so an idle connection never keeps a worker waiting.
         listener->set_keep_alive_max_count(1);
-        listener->Get(".*", [this, basePort](const httplib::Request& req, httplib::Response& res) {
+        // Every path, also one whose decoded form holds a line break ("." stops at one).
+        listener->Get("[\\s\\S]*", [this, basePort](const httplib::Request& req, httplib::Response& res) {
             handle(basePort, req, res);
         });
         if (!listener->bind_to_port(host, basePort + offset)) {

@@ -10,6 +10,8 @@ void RequestLog::add(LoggedRequest request)
     {
         std::lock_guard lock(m_mutex);
         m_requests.push_back(std::move(request));
+        if (m_requests.size() > MaxRequests)
+            m_requests.pop_front();
     }
     m_added.notify_all();
 }
@@ -17,7 +19,7 @@ void RequestLog::add(LoggedRequest request)
 std::vector<LoggedRequest> RequestLog::all() const
 {
     std::lock_guard lock(m_mutex);
-    return m_requests;
+    return {m_requests.begin(), m_requests.end()};
 }
 
 std::vector<LoggedRequest> RequestLog::to(const std::string& endpoint) const

@@ -2,6 +2,7 @@
 #include "LoggedRequest.h"
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -9,9 +10,12 @@
 
 namespace lanque::service {
 
-// Every request the service received, in the order received. Thread-safe.
+// The requests the service received, in the order received: the last MaxRequests of them, so
+// that a demo left running all day does not grow without bound. Thread-safe.
 class RequestLog {
   public:
+    static constexpr std::size_t MaxRequests = 10000;
+
     void add(LoggedRequest request);
     std::vector<LoggedRequest> all() const;
     std::vector<LoggedRequest> to(const std::string& endpoint) const;
@@ -23,7 +27,7 @@ class RequestLog {
   private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_added;
-    std::vector<LoggedRequest> m_requests;
+    std::deque<LoggedRequest> m_requests;
 };
 
 } // namespace lanque::service

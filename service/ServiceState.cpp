@@ -4,6 +4,7 @@
 
 #include "OrderBook.h"
 #include "ZipBuilder.h"
+#include "core/service/AnnouncedVersion.h"
 #include <lanque/BuildConfig.h>
 
 #include <algorithm>
@@ -19,7 +20,14 @@ ServiceState::ServiceState()
                                 QStringLiteral("\n"))
                                    .toUtf8())
             .build();
-    m_data.site.updateSignature = m_signer.sign(m_data.site.updatePackage);
+    signUpdate();
+}
+
+void ServiceState::signUpdate()
+{
+    // The signature covers the announced version with the package, as the client checks it.
+    m_data.site.updateSignature =
+        m_signer.sign(updateSignedBytes(m_data.site.announcedVersion, m_data.site.updatePackage));
 }
 
 void ServiceState::addAccount(const Account& account)
@@ -172,6 +180,7 @@ void ServiceState::setAnnouncedVersion(const QString& version)
 {
     std::lock_guard lock(m_mutex);
     m_data.site.announcedVersion = version;
+    signUpdate();
 }
 
 void ServiceState::setAnnouncementBytes(const QByteArray& bytes)
@@ -184,7 +193,7 @@ void ServiceState::setUpdatePackage(const QByteArray& package)
 {
     std::lock_guard lock(m_mutex);
     m_data.site.updatePackage = package;
-    m_data.site.updateSignature = m_signer.sign(package);
+    signUpdate();
 }
 
 void ServiceState::setUpdateSignature(const QByteArray& signature)
@@ -198,7 +207,7 @@ bool ServiceState::setSigningSeed(const QByteArray& seed)
     std::lock_guard lock(m_mutex);
     if (!m_signer.setSeed(seed))
         return false;
-    m_data.site.updateSignature = m_signer.sign(m_data.site.updatePackage);
+    signUpdate();
     return true;
 }
 

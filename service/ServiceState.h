@@ -68,11 +68,13 @@ class ServiceState {
     void setAnnouncementBytes(const QByteArray& bytes);   // served as they stand; empty: announce the version
     void setUpdatePackage(const QByteArray& package);     // also signs it
     void setUpdateSignature(const QByteArray& signature); // replaces the signature (a bad one)
-    bool setSigningSeed(const QByteArray& seed);          // 32 bytes; re-signs the package
+    bool setSigningSeed(const QByteArray& seed);          // 32 bytes; re-signs the update
     QByteArray updatePublicKey() const;                   // raw 32 bytes
     SiteContent site() const;
 
   private:
+    void signUpdate(); // with m_mutex held
+
     mutable std::mutex m_mutex;
     ServiceData m_data;
     UpdateSigner m_signer;

@@ -14,14 +14,16 @@ struct SiteContent {
     // `announcedVersion`.
     QString announcedVersion = QString::fromLatin1(buildconfig::clientVersion);
     QByteArray announcementBytes;
-    QByteArray updatePackage;   // "/xjkhd.zip"
-    QByteArray updateSignature; // "/xjkhd.zip.sig": raw 64-byte Ed25519 signature of the package
-    QString apiText;            // "/api.txt"
-    QString backupHost;         // "/xxb/xl.txt"; empty: the service's own host
-    QString serverList;         // "/XL/"; empty: the service's own host three times
-    QString mainNotice;         // "/xm_td1/"
-    QString signInNotice;       // sign-in reply field 8, lines separated by "</br>"
-    QString serviceQq;          // sign-in reply field 9
+    QByteArray updatePackage; // "/xjkhd.zip"
+    // "/xjkhd.zip.sig": the raw 64-byte Ed25519 signature of updateSignedBytes() of the announced
+    // version and the package.
+    QByteArray updateSignature;
+    QString apiText;      // "/api.txt"
+    QString backupHost;   // "/xxb/xl.txt"; empty: the service's own host
+    QString serverList;   // "/XL/"; empty: the service's own host three times
+    QString mainNotice;   // "/xm_td1/"
+    QString signInNotice; // sign-in reply field 8, lines separated by "</br>"
+    QString serviceQq;    // sign-in reply field 9
 };
 
 } // namespace lanque::service

@@ -34,10 +34,18 @@ RememberedUser loadRememberedUser()
     if (fields.count() < 2)
         return user;
     user.userName = fields.at(1);
-    // A store written by an older client may still hold the password itself: use it once, and
-    // move it to the secret store at the next sign-in.
     user.password = fields.at(2);
-    if (user.password.isEmpty() && !user.userName.isEmpty())
+    if (!user.password.isEmpty()) {
+        // A store written by an older client holds the password itself: it moves to the secret
+        // store now and leaves the file at once (the write replaces the file, so the old value
+        // is not left behind in it). Without a secret store it is forgotten rather than kept in
+        // clear; this start still uses it.
+        if (!user.userName.isEmpty())
+            platform::keyring::writePassword(user.userName, user.password);
+        store.writeText(Table, Identifier, Field, user.userName + QStringLiteral("|"), error);
+        return user;
+    }
+    if (!user.userName.isEmpty())
         user.password = platform::keyring::readPassword(user.userName).value_or(QString());
     return user;
 }

@@ -180,7 +180,10 @@ void SignInWindow::signIn()
         platform::messageBox(this, QStringLiteral("商户帐号禁止登录客户端"));
         return;
     }
+    // The secret store is waited for with the window painting: the user may close it meanwhile.
     rememberUser(user, password);
+    if (!self)
+        return;
     m_gxTimer->stop();
     openNoticeThenMainWindow();
 }

@@ -2,6 +2,7 @@
 
 #include "Process.h"
 #include "core/Globals.h"
+#include "core/service/AnnouncedVersion.h"
 #include "net/HttpRequest.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -49,7 +51,7 @@ QString UpdateWindow::unpackRefusedText()
     return QStringLiteral("更新包内容不安全或已损坏，未作更新。请打开官网下载最新用户端：") + app().siteHost;
 }
 
-UpdateWindow::UpdateWindow(QWidget* parent) : QDialog(parent)
+UpdateWindow::UpdateWindow(QString version, QWidget* parent) : QDialog(parent), m_version(std::move(version))
 {
     setWindowTitle(QStringLiteral("用户端更新"));
     setObjectName(QStringLiteral("用户端更新"));
@@ -113,14 +115,17 @@ void UpdateWindow::downloadFinished(bool ok)
     const QByteArray signature = fetchSignature();
     if (!self)
         return;
-    if (!packageIsSigned(m_packageFile, signature)) {
+    // Checking and unpacking read and write the disk: they run off the window thread, which
+    // keeps painting meanwhile. Both use the same bytes, read once.
+    const Verdict verdict = checkAndUnpack(signature);
+    if (!self)
+        return;
+    QFile::remove(m_packageFile);
+    if (verdict == Verdict::Unsigned) {
         giveUp(signatureRefusedText());
         return;
     }
-    platform::ZipArchive archive(m_packageFile);
-    const bool unpacked = archive.unpackTo(m_folder);
-    QFile::remove(m_packageFile);
-    if (!unpacked) {
+    if (verdict == Verdict::NotUnpacked) {
         giveUp(unpackRefusedText());
         return;
     }
@@ -131,6 +136,34 @@ void UpdateWindow::downloadFinished(bool ok)
     restart();
 }
 
+UpdateWindow::Verdict UpdateWindow::checkAndUnpack(const QByteArray& signature) const
+{
+    Verdict verdict = Verdict::Unsigned;
+    const QString packageFile = m_packageFile;
+    const QString folder = m_folder;
+    const QString version = m_version;
+    const QString publicKey = app().updatePublicKey;
+    platform::runOffWindowThread([&] {
+        QFile package(packageFile);
+        if (signature.isEmpty() || !package.open(QIODevice::ReadOnly) || package.size() > MaxPackageBytes)
+            return;
+        const QByteArray bytes = package.read(MaxPackageBytes + 1);
+        if (bytes.size() > MaxPackageBytes ||
+            !platform::verifyUpdateSignature(updateSignedBytes(version, bytes), signature, publicKey))
+            return;
+        // The bytes just verified are what is unpacked: a private copy that nobody else can
+        // change between the check and the unpacking.
+        verdict = Verdict::NotUnpacked;
+        QTemporaryFile verified;
+        if (!verified.open() || verified.write(bytes) != bytes.size() || !verified.flush())
+            return;
+        platform::ZipArchive archive(verified.fileName());
+        if (archive.unpackTo(folder))
+            verdict = Verdict::Unpacked;
+    });
+    return verdict;
+}
+
 QByteArray UpdateWindow::fetchSignature() const
 {
     HttpRequest request;
@@ -138,14 +171,6 @@ QByteArray UpdateWindow::fetchSignature() const
     request.open(QStringLiteral("GET"), calls::updateSignatureUrl(app().siteHost));
     platform::runOffWindowThread([&request] { request.send(); });
     return request.status() == 200 ? request.responseBody() : QByteArray();
-}
-
-bool UpdateWindow::packageIsSigned(const QString& packageFile, const QByteArray& signature) const
-{
-    QFile package(packageFile);
-    if (signature.isEmpty() || !package.open(QIODevice::ReadOnly) || package.size() > MaxPackageBytes)
-        return false;
-    return platform::verifyUpdateSignature(package.readAll(), signature, app().updatePublicKey);
 }
 
 void UpdateWindow::giveUp(const QString& text)

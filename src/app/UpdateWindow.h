@@ -10,10 +10,9 @@ class QTimer;
 namespace lanque {
 
 // The update window "用户端更新": downloads the update package from the web site, accepts it
-// only with a valid signature, unpacks it into the program's folder, releases the single-instance
-// claim, starts the new program and closes (which ends this process). When anything fails
-// nothing is unpacked or started, and the window tells the user to fetch the client from the
-// web site.
+// only with a valid signature of the announced version and the package, unpacks it into the program's folder, releases
+// the single-instance claim, starts the new program and closes (which ends this process). When anything fails nothing
+// is unpacked or started, and the window tells the user to fetch the client from the web site.
 class UpdateWindow : public QDialog {
     Q_OBJECT
   public:
@@ -25,7 +24,8 @@ class UpdateWindow : public QDialog {
     static constexpr int ProgressSteps = 10;
     static constexpr qint64 MaxPackageBytes = qint64(256) * 1024 * 1024;
 
-    explicit UpdateWindow(QWidget* parent = nullptr);
+    // `version` is the announced version: the package's signature must cover it.
+    explicit UpdateWindow(QString version, QWidget* parent = nullptr);
     ~UpdateWindow() override;
 
     // The status texts, each naming the web site.
@@ -40,10 +40,14 @@ class UpdateWindow : public QDialog {
     void downloadFinished(bool ok);
     // The package's signature from the web site; empty when it cannot be fetched.
     QByteArray fetchSignature() const;
-    bool packageIsSigned(const QString& packageFile, const QByteArray& signature) const;
+    enum class Verdict { Unsigned, NotUnpacked, Unpacked };
+    // Reads the package once, checks its signature over the announced version and the package,
+    // and unpacks those same bytes into the program's folder.
+    Verdict checkAndUnpack(const QByteArray& signature) const;
     void giveUp(const QString& text);
     void restart();
 
+    QString m_version;
     QString m_folder;
     QString m_packageFile;
     qint64 m_totalSize = 0;

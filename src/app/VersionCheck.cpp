@@ -20,11 +20,13 @@ bool runVersionCheck()
 {
     const QString file = platform::serviceGet(calls::versionFileUrl(app().siteHost));
     const std::optional<QString> version = announcedVersion(file);
-    if (!version || *version == app().clientVersion)
+    // Only a newer version updates: an older one, even validly signed, would take the user back
+    // to a client with faults since mended.
+    if (!version || !isNewerVersion(*version, app().clientVersion))
         return false;
     QFile::remove(QDir(app().programFolder).filePath(UpdateWindow::PackageName));
     platform::waitPumping(PauseBeforeUpdateMs);
-    UpdateWindow window;
+    UpdateWindow window(*version);
     window.exec();
     return true;
 }

@@ -2,7 +2,7 @@
 
 namespace lanque {
 
-// Asks the web site for the current version. When it names another version than this client's,
+// Asks the web site for the current version. When it names a newer version than this client's,
 // the old package is removed, the update window opens (modal) and true is returned: the rest of
 // the start is skipped.
 bool runVersionCheck();

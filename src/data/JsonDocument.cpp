@@ -137,7 +137,7 @@ bool JsonDocument::setText(const QString& path, const QString& value, bool asCod
         return json::assign(m_tree->root, *steps, Value(stored.toStdString()));
     }
     std::optional<Value> parsed = readJson(value.isEmpty() ? QStringLiteral("{}") : value);
-    if (!parsed)
+    if (!parsed || !json::fitsBelow(steps->size(), *parsed))
         return false;
     Value* target = json::find(m_tree->root, *steps);
     if (target && target->is_object()) {
@@ -151,7 +151,8 @@ bool JsonDocument::setCode(const QString& path, const QString& jsonText)
 {
     const std::optional<QList<PathStep>> steps = m_tree->steps(path, rootName());
     std::optional<Value> parsed = readJson(jsonText);
-    return steps && parsed && json::assign(m_tree->root, *steps, std::move(*parsed));
+    return steps && parsed && json::fitsBelow(steps->size(), *parsed) &&
+           json::assign(m_tree->root, *steps, std::move(*parsed));
 }
 
 bool JsonDocument::resolvePath(QString& path) const
@@ -228,7 +229,7 @@ bool JsonDocument::append(const QString& value, const QString& path, bool asCode
     if (!steps)
         return false;
     std::optional<Value> element = asCode ? readJson(value) : Value(value.toStdString());
-    if (!element)
+    if (!element || !json::fitsBelow(steps->size() + 1, *element))
         return false;
     Value* target = json::find(m_tree->root, *steps);
     if (!target || !target->is_array()) {
@@ -271,6 +272,8 @@ bool JsonDocument::setItem(int index, const QString& path, const QString& value,
         return false;
     QList<PathStep> itemSteps = *steps;
     itemSteps.append({QString::number(index), true});
+    if (!json::fitsBelow(itemSteps.size(), *element))
+        return false;
     return json::assign(m_tree->root, itemSteps, std::move(*element));
 }
 

@@ -7,9 +7,6 @@
 namespace lanque::json {
 namespace {
 
-// Deeper nesting than this is refused: the writer and the merge walk the tree recursively.
-constexpr int MaxNesting = 512;
-
 bool nestingTooDeep(const std::string& text)
 {
     int depth = 0;
@@ -62,6 +59,21 @@ QString readerMessage(const char* what)
 }
 
 } // namespace
+
+int nestingDepth(const Value& value)
+{
+    if (!value.is_structured())
+        return 0;
+    int deepest = 0;
+    for (const Value& inner : value)
+        deepest = std::max(deepest, nestingDepth(inner));
+    return deepest + 1;
+}
+
+bool fitsBelow(qsizetype levels, const Value& value)
+{
+    return levels + nestingDepth(value) <= MaxNesting;
+}
 
 std::optional<Value> readJson(const QString& text, ScriptError* error)
 {

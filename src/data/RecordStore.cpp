@@ -14,6 +14,8 @@
 
 #include <type_traits>
 
+#include <unistd.h>
+
 namespace lanque {
 namespace {
 
@@ -35,11 +37,21 @@ const QString WriteFailed = QStringLiteral("写入失败");
 
 const QString FieldSuffix = QStringLiteral(".数据");
 
+const QString DatabaseNameSymbol = QStringLiteral("数据库名不能使用特殊符号");
+const QString FieldNameSymbol = QStringLiteral("字段名不能使用特殊符号");
+
 // A database or table name must be one folder name: a separator or a "."/".." would point the
-// store (and its deletes) at another folder.
+// store (and its deletes) at another folder, and a NUL would cut the path short.
 bool isFolderName(const QString& name)
 {
-    return !name.isEmpty() && !name.contains(u'/') && name != QStringLiteral(".") && name != QStringLiteral("..");
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(QChar(0)) && name != QStringLiteral(".") &&
+           name != QStringLiteral("..");
+}
+
+// A field names one file in its record's folder: no separator, no NUL.
+bool isFieldName(const QString& field)
+{
+    return !field.contains(u'/') && !field.contains(QChar(0));
 }
 
 } // namespace
@@ -50,15 +62,26 @@ bool RecordStore::createDatabase(const QString& baseFolder, const QString& name,
         error = DatabaseNameEmpty;
         return false;
     }
+    if (!isFolderName(name)) {
+        error = DatabaseNameSymbol;
+        return false;
+    }
     m_baseFolder = baseFolder;
     m_databaseName = name;
-    // Owner-only: the store may hold what a user wants remembered.
-    return QDir().mkdir(databaseFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Owner-only: the store may hold what a user wants remembered. A folder made by an earlier
+    // client with a looser mode is tightened too.
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (QDir().mkdir(databaseFolder(), ownerOnly))
+        return true;
+    const QFileInfo existing(databaseFolder());
+    if (existing.isDir() && !existing.isSymLink() && existing.ownerId() == ::getuid())
+        QFile::setPermissions(databaseFolder(), ownerOnly);
+    return false;
 }
 
 bool RecordStore::openDatabase(const QString& baseFolder, const QString& name)
 {
-    if (!QFileInfo(baseFolder + u'/' + name).isDir())
+    if (baseFolder.isEmpty() || !isFolderName(name) || !QFileInfo(baseFolder + u'/' + name).isDir())
         return false;
     m_baseFolder = baseFolder;
     m_databaseName = name;
@@ -120,7 +143,7 @@ bool RecordStore::deleteTable(const QString& table, QString& error) const
 bool RecordStore::deleteField(const QString& table, const QString& identifier, const QString& field,
                               QString& error) const
 {
-    if (!checkOpen(table, error) || identifier.isEmpty())
+    if (!checkOpen(table, error) || !checkField(field, error) || identifier.isEmpty())
         return false;
     const QString path = fieldFile(table, identifier, field);
     if (!QFileInfo(path).isFile())
@@ -360,6 +383,8 @@ bool RecordStore::addTo(const QString& table, const QString& identifier, const Q
         error = BadIdentifier;
         return false;
     }
+    if (!checkField(field, error))
+        return false;
     createRecordFolder(table, identifier);
     const QString path = fieldFile(table, identifier, field);
 
@@ -413,6 +438,19 @@ bool RecordStore::checkOpen(const QString& table, QString& error) const
         error = NoTable; // reads and writes never look for the table folder itself
         return false;
     }
+    if (table.contains(u'|') || !isFolderName(table)) {
+        error = TableNameSymbol;
+        return false;
+    }
+    return true;
+}
+
+bool RecordStore::checkField(const QString& field, QString& error) const
+{
+    if (!isFieldName(field)) {
+        error = FieldNameSymbol;
+        return false;
+    }
     return true;
 }
 
@@ -439,6 +477,8 @@ void RecordStore::createRecordFolder(const QString& table, const QString& identi
 bool RecordStore::readField(const QString& table, const QString& identifier, const QString& field, QByteArray& bytes,
                             QString& error) const
 {
+    if (!checkField(field, error))
+        return false;
     const QString path = fieldFile(table, identifier, field);
     if (!QFileInfo::exists(path)) {
         error = Missing;
@@ -454,6 +494,8 @@ bool RecordStore::readField(const QString& table, const QString& identifier, con
 bool RecordStore::writeField(const QString& table, const QString& identifier, const QString& field,
                              const QByteArray& bytes, fieldFile::Retry retry, QString& error) const
 {
+    if (!checkField(field, error))
+        return false;
     createRecordFolder(table, identifier);
     if (!fieldFile::replaceRetrying(fieldFile(table, identifier, field), bytes, retry)) {
         error = WriteFailed;

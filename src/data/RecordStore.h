@@ -95,7 +95,10 @@ class RecordStore {
 
   private:
     bool checkDatabase(QString& error) const;
+    // The table must be one folder name and the field one file name in every operation: a name
+    // with "/" or ".." would reach outside the database.
     bool checkOpen(const QString& table, QString& error) const;
+    bool checkField(const QString& field, QString& error) const;
     QString databaseFolder() const;
     QString recordFolder(const QString& table, const QString& identifier) const;
     QString fieldFile(const QString& table, const QString& identifier, const QString& field) const;

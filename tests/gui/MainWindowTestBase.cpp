@@ -115,4 +115,13 @@ void MainWindowTestBase::setFavourites(const QStringList& ids)
         [&ids](service::ServiceData& data) { data.favourites[service::DemoData::DemoUser] = ids; });
 }
 
+void MainWindowTestBase::releaseHeldNumbers()
+{
+    service().state().locked([](service::ServiceData& data) {
+        for (auto& [id, order] : data.orders)
+            if (order.isActive())
+                order.state = service::Order::State::Released;
+    });
+}
+
 } // namespace lanque::test

@@ -50,6 +50,8 @@ class MainWindowTestBase : public QObject {
     // The keys of every request to `endpoint`, in the order the service got them.
     QStringList keysOf(const std::string& endpoint) const;
     void setFavourites(const QStringList& ids);
+    // Every number earlier tests took goes back, so that the user never holds too many.
+    void releaseHeldNumbers();
 
     // The fixture of every test: a fresh client signed in against the service, no favourites,
     // no messages; the window of the test is deleted afterwards. A test class that needs more

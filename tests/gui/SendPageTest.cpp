@@ -4,6 +4,7 @@
 #include "MainWindowTestBase.h"
 
 #include "core/Timing.h"
+#include "core/service/ServiceCalls.h"
 #include "platform/Desktop.h"
 #include "service/DemoData.h"
 #include "ui/main/SendPage.h"
@@ -206,6 +207,24 @@ class SendPageTest : public MainWindowTestBase {
         QVERIFY(window->isEnabled());
         QVERIFY(findControl<QPushButton>(window, QStringLiteral("按钮_发短信_提交发短信内容"))->isEnabled());
         QTRY_VERIFY(status().contains(QStringLiteral("正在等待发送结果")));
+    }
+
+    void sendOnASilentServiceGivesUpAfterFiveSeconds()
+    {
+        QVERIFY(openWith(service::DemoData::SendingProjectId));
+        QVERIFY(takeNumber());
+        typeText(box("编辑框_发短信_发送内容"), QStringLiteral("DL"));
+        service().answerNothing("/fdx_tj/");
+        QElapsedTimer waited;
+        waited.start();
+        click("按钮_发短信_提交发短信内容");
+        // The send has a 5-second time-out of its own (network time is never sped up), where
+        // every other call waits 15 seconds.
+        const qint64 ms = waited.elapsed();
+        QVERIFY2(ms >= calls::SendTimeoutMs - 500 && ms < calls::SendTimeoutMs + 3000, qPrintable(QString::number(ms)));
+        QCOMPARE(messages->texts(), QStringList{QString()}); // an unanswered send reads as an empty reply
+        QVERIFY(window->isEnabled());
+        QVERIFY(findControl<QPushButton>(window, QStringLiteral("按钮_发短信_提交发短信内容"))->isEnabled());
     }
 
     void sendChecks_data()

@@ -6,6 +6,7 @@
 #include "app/SignInWindow.h"
 #include "core/Globals.h"
 #include "core/Timing.h"
+#include "data/RecordStore.h"
 #include "platform/base/Keyring.h"
 #include "service/DemoData.h"
 #include "ui/help/ApiHelpWindow.h"
@@ -15,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -71,6 +73,29 @@ class SignInTest : public QObject {
             else
                 QTest::mouseClick(findControl<QPushButton>(notice, QStringLiteral("按钮1")), Qt::LeftButton);
         });
+    }
+
+    // The files under the client's data folder that hold `text`, one per line ("" for none).
+    static QByteArray filesHolding(const QString& text)
+    {
+        QProcess grep;
+        grep.start(QStringLiteral("grep"),
+                   {QStringLiteral("-r"), QStringLiteral("-l"), QStringLiteral("-F"), text, app().storeFolder});
+        grep.waitForFinished();
+        return grep.readAllStandardOutput();
+    }
+
+    // A new start fills the name box with the demo user, and the password box where a secret
+    // store keeps the password (CI runs one); without one only the user name is remembered.
+    void verifyRememberedAtTheNextStart()
+    {
+        delete window;
+        instanceGuard().release();
+        QVERIFY(startWindow());
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), DemoUser);
+        const bool secretStore = platform::keyring::readPassword(DemoUser).has_value();
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(),
+                 secretStore ? DemoPassword : QString());
     }
 
     int signInRequests() const { return static_cast<int>(env->service().requestsTo("/sign/").size()); }
@@ -234,23 +259,53 @@ class SignInTest : public QObject {
         QTRY_VERIFY(findWindow(QStringLiteral("岚雀平台用户端")));
         QTRY_VERIFY(window.isNull());
 
-        // The next start fills both boxes.
-        instanceGuard().release();
+        verifyRememberedAtTheNextStart();
+        // The password never reaches a file of the data folder.
+        QVERIFY(QDir(app().storeFolder).exists(QStringLiteral("岚雀用户端设置")));
+        QCOMPARE(filesHolding(DemoPassword), QByteArray());
+    }
+
+    void passwordInClearFromAnOlderStoreLeavesTheFileAtOnce()
+    {
+        // An older client kept "name|password" in the store, in a folder others could read.
+        const QString folder = QDir(app().storeFolder).filePath(QStringLiteral("岚雀用户端设置"));
+        {
+            RecordStore store;
+            QString error;
+            QVERIFY(store.createDatabase(app().storeFolder, QStringLiteral("岚雀用户端设置"), error));
+            QVERIFY(store.createTable(QStringLiteral("商户信息"), error));
+            QVERIFY(store.writeText(QStringLiteral("商户信息"), QStringLiteral("用户"), QStringLiteral("用户"),
+                                    DemoUser + QLatin1Char('|') + DemoPassword, error));
+        }
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                  QFile::ExeOther));
         QVERIFY(startWindow());
-        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), DemoUser);
-        // The password comes back from the secret store where there is one (CI runs one); without
-        // one only the user name is remembered.
-        const bool secretStore = platform::keyring::readPassword(DemoUser).has_value();
-        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(),
-                 secretStore ? DemoPassword : QString());
-        // The password never reaches the store's files.
-        QDir store(app().storeFolder);
-        QVERIFY(store.exists(QStringLiteral("岚雀用户端设置")));
-        QProcess grep;
-        grep.start(QStringLiteral("grep"), {QStringLiteral("-r"), QStringLiteral("-l"), DemoPassword,
-                                            store.filePath(QStringLiteral("岚雀用户端设置"))});
-        QVERIFY(grep.waitForFinished());
-        QCOMPARE(grep.readAllStandardOutput(), QByteArray());
+        // This start still signs in with it ...
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(), DemoPassword);
+        // ... but no file holds it any more, and the folder is the user's alone.
+        QCOMPARE(filesHolding(DemoPassword), QByteArray());
+        QCOMPARE(QFileInfo(folder).permissions() &
+                     (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther | QFile::WriteOther),
+                 QFile::Permissions());
+        // The user name stays remembered; the password is in the secret store where there is one.
+        verifyRememberedAtTheNextStart();
+    }
+
+    void secretStoreAnsweringAfterTheWaitGaveUpHarmsNothing()
+    {
+        if (!platform::keyring::writePassword(QStringLiteral("probe"), QStringLiteral("probe")))
+            QSKIP("no secret store");
+        // Time sped up so far that each wait gives up after a millisecond, before the store has
+        // answered: the jobs go on, answer later, and each write still lands.
+        const double speedUp = timing::speedUp();
+        timing::setSpeedUp(1e6);
+        for (int i = 0; i < 5; ++i)
+            platform::keyring::writePassword(QStringLiteral("late"), QStringLiteral("p%1").arg(i));
+        timing::setSpeedUp(speedUp);
+        // The store runs its jobs one after another: this read answers after every late one.
+        QCOMPARE(platform::keyring::readPassword(QStringLiteral("late")), std::optional<QString>(QStringLiteral("p4")));
+        QVERIFY(platform::keyring::deletePassword(QStringLiteral("late")));
     }
 
     void closingTheNoticeWithItsCloseBoxOpensTheMainWindow()

@@ -134,12 +134,7 @@ class TakePageTest : public MainWindowTestBase {
     void init()
     {
         MainWindowTestBase::init();
-        // Every number of earlier tests goes back, so the user never holds too many.
-        service().state().locked([](service::ServiceData& data) {
-            for (auto& [id, order] : data.orders)
-                if (order.isActive())
-                    order.state = service::Order::State::Released;
-        });
+        releaseHeldNumbers();
         notifications.clear();
     }
 

@@ -112,13 +112,17 @@ class UpdateTest : public QObject {
         return start();
     }
 
-    // Nothing of the package reached the disk, nothing was started, nothing escaped.
+    static inline const QByteArray OldProgram = "#!/bin/sh\n# the running client\n";
+
+    // Nothing of the package reached the disk, nothing was started, nothing escaped: the program's
+    // folder holds the old program alone, as it was.
     void verifyUntouched()
     {
-        QVERIFY(!QFile::exists(QDir(m_folder).filePath(ProgramName)));
-        QVERIFY(!QFile::exists(QDir(m_folder).filePath(QStringLiteral("data"))));
-        QVERIFY(!QFile::exists(QDir(m_folder).filePath(UpdateWindow::PackageName)));
-        QVERIFY(!QFile::exists(QDir(m_folder).filePath(UpdateWindow::PackageName + QStringLiteral(".part"))));
+        const QDir folder(m_folder);
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{ProgramName});
+        QFile program(folder.filePath(ProgramName));
+        QVERIFY(program.open(QIODevice::ReadOnly));
+        QCOMPARE(program.readAll(), OldProgram);
         QVERIFY(!QFile::exists(outsideFile()));
         QVERIFY(!QFile::exists(marker()));
         QVERIFY(instanceGuard().held()); // never let go: no new program was started
@@ -148,6 +152,10 @@ class UpdateTest : public QObject {
         QVERIFY(m_root->isValid());
         m_folder = m_root->filePath(QStringLiteral("program"));
         QVERIFY(QDir().mkpath(m_folder));
+        QFile program(QDir(m_folder).filePath(ProgramName));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        QCOMPARE(program.write(OldProgram), OldProgram.size());
+        program.close();
         App& a = app();
         a.siteHost = m_service.siteHost();
         a.defaultHosts = {m_service.host(), m_service.host()};
@@ -206,6 +214,38 @@ class UpdateTest : public QObject {
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u'|')));
     }
 
+    void onlyANewerVersionOpensTheUpdate_data()
+    {
+        QTest::addColumn<QString>("announced");
+        QTest::addColumn<bool>("updates");
+        QTest::newRow("the same") << "4.10" << false;
+        QTest::newRow("the same with a line break") << "4.10\r\n" << false;
+        QTest::newRow("older") << "4.9" << false;
+        QTest::newRow("older major") << "3.99" << false;
+        QTest::newRow("not a version") << "最新版" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("newer minor") << "4.11" << true;
+        QTest::newRow("newer major") << "5.0" << true;
+    }
+
+    void onlyANewerVersionOpensTheUpdate()
+    {
+        QFETCH(QString, announced);
+        QFETCH(bool, updates);
+        QCOMPARE(app().clientVersion, QStringLiteral("4.10"));
+        m_service.state().setAnnouncedVersion(announced);
+        Watched watched;
+        const bool updating = watching([] { return runVersionCheck(); }, watched,
+                                       [](const QString& s) { return s == QStringLiteral("更新完成"); });
+        QCOMPARE(updating, updates);
+        QCOMPARE(watched.sawWindow, updates);
+        QCOMPARE(m_service.requestsTo("/xjkhd.zip").size(), size_t(updates ? 1 : 0));
+        if (!updates) {
+            QVERIFY(instanceGuard().claim(InstanceName)); // as the sign-in window holds it
+            verifyUntouched();
+        }
+    }
+
     void refusedPackageIsNeverUnpacked_data()
     {
         QTest::addColumn<QString>("failure");
@@ -214,7 +254,10 @@ class UpdateTest : public QObject {
         QTest::newRow("no signature on the site") << "missing" << UpdateWindow::signatureRefusedText();
         QTest::newRow("signed by another key") << "other key" << UpdateWindow::signatureRefusedText();
         QTest::newRow("no key configured") << "no key" << UpdateWindow::signatureRefusedText();
+        QTest::newRow("older package's signature replayed for a newer version")
+            << "replay" << UpdateWindow::signatureRefusedText();
         QTest::newRow("entry leading out of the folder") << "escape" << UpdateWindow::unpackRefusedText();
+        QTest::newRow("last entry damaged") << "damaged" << UpdateWindow::unpackRefusedText();
         QTest::newRow("download broken off") << "download" << UpdateWindow::downloadFailedText();
     }
 
@@ -233,6 +276,19 @@ class UpdateTest : public QObject {
             QVERIFY(state.setSigningSeed(QByteArray(32, '\x11')));
         } else if (failure == QStringLiteral("no key")) {
             app().updatePublicKey.clear();
+        } else if (failure == QStringLiteral("replay")) {
+            // The package and signature of 4.11 offered again as 4.12.
+            const QByteArray signature = state.site().updateSignature;
+            state.setAnnouncedVersion(QStringLiteral("4.12"));
+            state.setUpdateSignature(signature);
+        } else if (failure == QStringLiteral("damaged")) {
+            // Validly signed, the program comes first and is good, the last entry is damaged.
+            QByteArray package = service::ZipBuilder()
+                                     .add(ProgramName.toUtf8(), newProgram(), true)
+                                     .add("data/readme.txt", QByteArray(100, 'r'))
+                                     .build();
+            package[package.indexOf(QByteArray(100, 'r')) + 50] = 's';
+            state.setUpdatePackage(package);
         } else if (failure == QStringLiteral("escape")) {
             // Validly signed, but one entry would land beside the program's folder.
             state.setUpdatePackage(service::ZipBuilder()

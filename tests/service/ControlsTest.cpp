@@ -1,5 +1,6 @@
 #include "ServiceFixture.h"
 
+#include "service/RequestLog.h"
 #include "service/ServicePorts.h"
 
 #include <chrono>
@@ -158,4 +159,21 @@ TEST(LocalServicePorts, ParallelServicesNeverShareAPort)
     EXPECT_TRUE(e.start(&error)) << error.toStdString();
     EXPECT_EQ(httpGet(QStringLiteral("http://") + e.address(ports::Site) + QStringLiteral("/xxb/xl.txt")).text(),
               e.host());
+}
+
+TEST(RequestLogBound, KeepsTheLatestRequestsOnly)
+{
+    RequestLog log;
+    const std::size_t total = RequestLog::MaxRequests + 5;
+    for (std::size_t i = 0; i < total; ++i) {
+        LoggedRequest request;
+        request.port = static_cast<int>(i);
+        request.endpoint = i + 1 == total ? "/last/" : "/yh_qm/";
+        log.add(request);
+    }
+    const auto kept = log.all();
+    ASSERT_EQ(kept.size(), RequestLog::MaxRequests);
+    EXPECT_EQ(kept.front().port, 5); // the oldest five went
+    EXPECT_EQ(kept.back().port, static_cast<int>(total - 1));
+    EXPECT_EQ(log.to("/last/").size(), 1u);
 }

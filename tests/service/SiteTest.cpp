@@ -1,5 +1,6 @@
 #include "ServiceFixture.h"
 
+#include "core/service/AnnouncedVersion.h"
 #include "core/text/Gbk.h"
 #include "service/ServicePorts.h"
 #include "service/ZipBuilder.h"
@@ -86,16 +87,25 @@ TEST_F(Site, PackageAndItsDetachedSignature)
         return std::pair{open(ports::Site, QStringLiteral("/xjkhd.zip")).body,
                          open(ports::Site, QStringLiteral("/xjkhd.zip.sig")).body};
     };
+    // The signature covers the announced version together with the package.
+    const auto signedBytes = [&](const QByteArray& package) {
+        return updateSignedBytes(service.state().site().announcedVersion, package);
+    };
     auto [package, signature] = fetch();
     EXPECT_EQ(signature.size(), 64);
-    EXPECT_TRUE(verifies(key, package, signature));
+    EXPECT_TRUE(verifies(key, signedBytes(package), signature));
+    EXPECT_FALSE(verifies(key, package, signature));
+    service.state().setAnnouncedVersion(QStringLiteral("4.11"));
+    const QByteArray signatureOf411 = fetch().second;
+    EXPECT_TRUE(verifies(key, updateSignedBytes(QStringLiteral("4.11"), package), signatureOf411));
+    EXPECT_FALSE(verifies(key, updateSignedBytes(QStringLiteral("4.12"), package), signatureOf411));
     EXPECT_FALSE(unzipAll(package).empty());
 
     // A package that tries to leave its folder, still well signed.
     service.state().setUpdatePackage(
         ZipBuilder().add("lanque-client", "#!/bin/sh\n", true).add("../outside.txt", "escaped").build());
     std::tie(package, signature) = fetch();
-    EXPECT_TRUE(verifies(key, package, signature));
+    EXPECT_TRUE(verifies(key, signedBytes(package), signature));
     const auto entries = unzipAll(package);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries.at("lanque-client"), QByteArray("#!/bin/sh\n"));
@@ -105,11 +115,11 @@ TEST_F(Site, PackageAndItsDetachedSignature)
     QByteArray bad = signature;
     bad[0] = static_cast<char>(bad[0] ^ 1);
     service.state().setUpdateSignature(bad);
-    EXPECT_FALSE(verifies(key, fetch().first, fetch().second));
+    EXPECT_FALSE(verifies(key, signedBytes(fetch().first), fetch().second));
     ASSERT_TRUE(service.state().setSigningSeed(QByteArray(32, '\x11')));
     const QByteArray newKey = service.state().updatePublicKey();
     EXPECT_NE(newKey, key);
-    EXPECT_TRUE(verifies(newKey, fetch().first, fetch().second));
+    EXPECT_TRUE(verifies(newKey, signedBytes(fetch().first), fetch().second));
 }
 
 TEST_F(Site, TextsBackupHostAndRegionLookup)

@@ -1,5 +1,7 @@
 #include "platform/base/Keyring.h"
 
+#include "core/Timing.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -13,46 +15,54 @@ const QString Service = QStringLiteral("岚雀接码");
 // hold the client up.
 constexpr int StoreTimeoutMs = 10000;
 
-bool run(QKeychain::Job& job)
+// Runs a job made with new and returns its text (empty for a write or delete) when it finished
+// without error. The job deletes itself once it has finished, also when this wait gave up
+// first: the secret service may still answer into it, so it is never destroyed while it runs.
+std::optional<QString> run(QKeychain::Job* job)
 {
-    job.setAutoDelete(false);
+    job->setAutoDelete(true);
     QEventLoop loop;
     bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+    std::optional<QString> result;
+    // The loop is the connection's context: once this wait is over, a late answer reaches
+    // nothing of it.
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* done) {
         finished = true;
+        if (done->error() == QKeychain::NoError) {
+            const auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done);
+            result = read ? read->textData() : QString();
+        }
         loop.quit();
     });
-    QTimer::singleShot(StoreTimeoutMs, &loop, &QEventLoop::quit);
-    job.start();
+    QTimer::singleShot(timing::scaled(StoreTimeoutMs), &loop, &QEventLoop::quit);
+    job->start();
     if (!finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return finished && job.error() == QKeychain::NoError;
+    return result;
 }
 
 } // namespace
 
 bool writePassword(const QString& account, const QString& password)
 {
-    QKeychain::WritePasswordJob job(Service);
-    job.setKey(account);
-    job.setTextData(password);
-    return run(job);
+    auto* job = new QKeychain::WritePasswordJob(Service);
+    job->setKey(account);
+    job->setTextData(password);
+    return run(job).has_value();
 }
 
 std::optional<QString> readPassword(const QString& account)
 {
-    QKeychain::ReadPasswordJob job(Service);
-    job.setKey(account);
-    if (!run(job))
-        return std::nullopt;
-    return job.textData();
+    auto* job = new QKeychain::ReadPasswordJob(Service);
+    job->setKey(account);
+    return run(job);
 }
 
 bool deletePassword(const QString& account)
 {
-    QKeychain::DeletePasswordJob job(Service);
-    job.setKey(account);
-    return run(job);
+    auto* job = new QKeychain::DeletePasswordJob(Service);
+    job->setKey(account);
+    return run(job).has_value();
 }
 
 } // namespace lanque::platform::keyring

@@ -16,6 +16,8 @@ class SingleInstanceGuard {
     bool claim(const QString& name);
     void release();
     bool held() const { return m_fd >= 0; }
+    // The lock file in $XDG_RUNTIME_DIR, else in this user's private folder of the temporary
+    // folder; empty when that folder is not this user's alone.
     static QString lockFilePath(const QString& name);
 
   private:

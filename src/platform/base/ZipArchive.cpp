@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include <minizip/unzip.h>
 
@@ -182,17 +182,16 @@ bool readEntries(unzFile zip, const QString& root, std::vector<Entry>& entries, 
     return true;
 }
 
-bool writeFile(unzFile zip, const Entry& entry, const QString& target, QString& reason)
+// Writes the entry to `staged`, a new file in the staging folder.
+bool writeFile(unzFile zip, const Entry& entry, const QString& staged, QString& reason)
 {
-    const QFileInfo info(target);
+    const QFileInfo info(staged);
     if (!QDir().mkpath(info.absolutePath())) {
         reason = QStringLiteral("cannot create the folder of \"%1\"").arg(entry.relative);
         return false;
     }
-    // Written beside the target and renamed over it: a running program (the client itself) can
-    // be replaced, and a broken entry never leaves a half-written file under the real name.
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.unzip-XXXXXX"));
-    if (!temp.open()) {
+    QFile file(staged);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         reason = QStringLiteral("cannot write \"%1\"").arg(entry.relative);
         return false;
     }
@@ -208,7 +207,7 @@ bool writeFile(unzFile zip, const Entry& entry, const QString& target, QString& 
         if (read == 0)
             break;
         written += static_cast<ZPOS64_T>(read);
-        if (read < 0 || written > entry.size || temp.write(buffer.constData(), read) != read) {
+        if (read < 0 || written > entry.size || file.write(buffer.constData(), read) != read) {
             ok = false;
             break;
         }
@@ -222,18 +221,74 @@ bool writeFile(unzFile zip, const Entry& entry, const QString& target, QString& 
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (entry.executable)
         permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    if (!temp.flush() || !temp.setPermissions(permissions)) {
+    if (!file.flush() || !file.setPermissions(permissions)) {
         reason = QStringLiteral("cannot write \"%1\"").arg(entry.relative);
         return false;
     }
-    temp.close();
+    return true;
+}
+
+bool renamePath(const QString& from, const QString& to)
+{
     // rename() replaces the directory entry itself: a symbolic link at the target is replaced,
-    // never followed.
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-        reason = QStringLiteral("cannot put \"%1\" in place").arg(entry.relative);
+    // never followed, and a running program (the client itself) can be replaced.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Moves the staged files into the folder. A file already there is first moved aside into the
+// staging folder; when any step fails, every file moved so far is put back, so the folder holds
+// the old program whole.
+bool moveIntoPlace(const std::vector<Entry>& entries, const QString& root, const QString& stage, QString& reason)
+{
+    struct Moved {
+        QString target;
+        QString aside; // empty: nothing was there
+    };
+    std::vector<Moved> moved;
+    const auto undo = [&] {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+            QFile::remove(it->target);
+            if (!it->aside.isEmpty())
+                renamePath(it->aside, it->target);
+        }
+    };
+    const QString asideFolder = stage + QStringLiteral("/.replaced");
+    if (!QDir().mkpath(asideFolder)) {
+        reason = QStringLiteral("cannot prepare the update");
         return false;
     }
-    temp.setAutoRemove(false);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        const QString target = root + QLatin1Char('/') + entry.relative;
+        if (entry.directory) {
+            if (!QDir().mkpath(target)) {
+                reason = QStringLiteral("cannot create the folder \"%1\"").arg(entry.relative);
+                undo();
+                return false;
+            }
+            continue;
+        }
+        Moved step{target, {}};
+        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+            reason = QStringLiteral("cannot create the folder of \"%1\"").arg(entry.relative);
+            undo();
+            return false;
+        }
+        if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
+            step.aside = asideFolder + QLatin1Char('/') + QString::number(i);
+            if (!renamePath(target, step.aside)) {
+                reason = QStringLiteral("cannot replace \"%1\"").arg(entry.relative);
+                undo();
+                return false;
+            }
+        }
+        moved.push_back(step);
+        if (!renamePath(stage + QLatin1Char('/') + entry.relative, target)) {
+            reason = QStringLiteral("cannot put \"%1\" in place").arg(entry.relative);
+            undo();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -263,18 +318,25 @@ bool ZipArchive::unpackTo(const QString& folder)
         m_error = QStringLiteral("cannot create the folder");
         return false;
     }
+    // Everything is unpacked beside the program first and moved into place only when all of it
+    // is there: a damaged entry found half-way leaves the old program whole.
+    QTemporaryDir stage(root + QStringLiteral("/.update-XXXXXX"));
+    if (!stage.isValid()) {
+        m_error = QStringLiteral("cannot prepare the update");
+        return false;
+    }
     for (const Entry& entry : entries) {
-        const QString target = root + QLatin1Char('/') + entry.relative;
-        if (entry.directory) {
-            if (!QDir().mkpath(target)) {
+        const QString staged = stage.path() + QLatin1Char('/') + entry.relative;
+        if (entry.directory ? !QDir().mkpath(staged) : !writeFile(zip.get(), entry, staged, m_error)) {
+            if (m_error.isEmpty())
                 m_error = QStringLiteral("cannot create the folder \"%1\"").arg(entry.relative);
-                return false;
-            }
-        } else if (!writeFile(zip.get(), entry, target, m_error)) {
             return false;
         }
-        m_unpacked << entry.relative;
     }
+    if (!moveIntoPlace(entries, root, stage.path(), m_error))
+        return false;
+    for (const Entry& entry : entries)
+        m_unpacked << entry.relative;
     return true;
 }
 

@@ -10,8 +10,10 @@ namespace lanque::platform {
 // folder ("../", an absolute path, a drive letter, a backslash, a directory of the folder that is
 // a symbolic link), is a symbolic link or a device, is encrypted, or the archive is damaged or
 // too large, nothing at all is unpacked and unpackTo() returns false with the reason in
-// errorText(). Files are written beside their final place and renamed over it, so a running
-// program can be replaced. A Unix entry with an executable mode is unpacked executable.
+// errorText(). Everything is first unpacked into a staging folder inside the folder and then
+// renamed into place (so a running program can be replaced); a failure at any point, also one
+// found half-way through the entries, leaves the folder as it was. A Unix entry with an
+// executable mode is unpacked executable.
 class ZipArchive {
   public:
     // More than this, unpacked, is refused (a package that inflates without end).

@@ -222,3 +222,30 @@ TEST(AnnouncedVersion, TextAfterTheLastMarkerWithoutTrailingBlanks)
     for (const Case& c : cases)
         EXPECT_EQ(announcedVersion(c.file), c.version) << c.file.toStdString();
 }
+
+TEST(AnnouncedVersion, OnlyANewerVersionIsNewer)
+{
+    const struct {
+        const char* announced;
+        bool newer;
+    } cases[] = {
+        {"4.11", true},   {"4.10.1", true},  {"5", true},       {"10.0", true},
+        {"4.10", false},  {"4.10.0", false}, {"4.9", false},    {"4.09", false},
+        {"3.99", false},  {"", false},       {"4.1a", false},   {"4..11", false},
+        {" 4.11", false}, {"-4.11", false},  {"4.11\n", false}, {"99999999999.0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isNewerVersion(QString::fromUtf8(c.announced), QStringLiteral("4.10")), c.newer) << c.announced;
+}
+
+TEST(AnnouncedVersion, TheSignedBytesBindTheVersionToThePackage)
+{
+    const QByteArray package = "PK\x03\x04 package";
+    const QByteArray signedBytes = updateSignedBytes(QStringLiteral("4.11"), package);
+    EXPECT_NE(signedBytes, updateSignedBytes(QStringLiteral("4.12"), package));
+    EXPECT_NE(signedBytes, updateSignedBytes(QStringLiteral("4.11"), package + ' '));
+    // The version cannot run into the hash: "4.1" + "1..." is not "4.11" + "...".
+    EXPECT_NE(updateSignedBytes(QStringLiteral("4.1"), package), signedBytes);
+    EXPECT_TRUE(signedBytes.startsWith("lanque-update\n4.11\n"));
+    EXPECT_EQ(signedBytes.size(), qsizetype(sizeof("lanque-update\n4.11\n") - 1 + 64));
+}

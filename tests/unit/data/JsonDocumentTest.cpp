@@ -69,6 +69,42 @@ TEST(JsonDocument, NullAndInvalidTextsFailAndLeaveNothing)
     EXPECT_EQ(deep.toText(), q("[1]"));
 }
 
+TEST(JsonDocument, TheTreeBuiltFromSeveralTextsKeepsTheNestingCap)
+{
+    const auto nested = [](int levels) -> QString { return QString(levels, u'[') + QString(levels, u']'); };
+    JsonDocument doc;
+    ASSERT_TRUE(doc.setCode(q("a"), nested(300)));
+    // The innermost array of "a", 300 steps below the root.
+    QString inner = q("a");
+    for (int i = 1; i < 300; ++i)
+        inner += q("[0]");
+    ASSERT_EQ(doc.typeOf(inner), JsonDocument::ArrayValue);
+    ASSERT_EQ(doc.count(inner), 0);
+    // Each text alone is within the cap; together they would nest 300 + 300 deep.
+    EXPECT_FALSE(doc.setCode(inner, nested(300)));
+    EXPECT_FALSE(doc.setText(inner, nested(300), true));
+    EXPECT_FALSE(doc.append(nested(300), inner, true));
+    EXPECT_FALSE(doc.setItem(0, inner, nested(300), true));
+    EXPECT_EQ(doc.count(inner), 0);
+    // Up to the cap itself is fine: the root, the 300 levels of "a" and the element's 211 make 512.
+    EXPECT_FALSE(doc.append(nested(212), inner, true));
+    EXPECT_TRUE(doc.append(nested(211), inner, true));
+    JsonDocument copy;
+    EXPECT_TRUE(copy.parse(doc.toText()));
+}
+
+TEST(JsonDocument, AnIndexOnePastTheEndNamesNothing)
+{
+    JsonDocument doc = parsed(R"({"a":[1,2,3]})");
+    EXPECT_FALSE(doc.exists(q("a[3]")));
+    EXPECT_EQ(doc.typeOf(q("a[3]")), JsonDocument::NoValue);
+    EXPECT_EQ(doc.getText(q("a[3]")), QString());
+    EXPECT_FALSE(doc.remove(q("a[3]")));
+    EXPECT_EQ(doc.toText(), q(R"({"a":[1,2,3]})"));
+    EXPECT_TRUE(doc.remove(q("a[2]")));
+    EXPECT_EQ(doc.toText(), q(R"({"a":[1,2,null]})"));
+}
+
 TEST(JsonDocument, ParseErrorsAreDescribed)
 {
     JsonDocument doc;

@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 #include <thread>
+#include <vector>
 
 using namespace lanque;
 
@@ -222,55 +225,142 @@ TEST_F(RecordStoreTest, ReadDateTimeOnAnEmptyIdentifierGivesNow)
     EXPECT_TRUE(error.isEmpty());
 }
 
+namespace {
+
+// Every operation of the store on one table, identifier and field (createTable, deleteTable and
+// recordDirectory use the table only), with out values of its own.
+struct EveryOperation {
+    qint16 s = 0;
+    bool b = false;
+    QDateTime dt;
+    double d = 0;
+    QString text;
+    float fl = 0;
+    qint64 l = 0;
+    qint32 i = 0;
+    quint8 by = 0;
+    QByteArray bytes;
+
+    std::vector<std::function<bool(QString&)>> on(const RecordStore& store, const QString& t, const QString& id,
+                                                  const QString& f)
+    {
+        return {
+            [&store, t](QString& e) { return store.createTable(t, e); },
+            [&store, t](QString& e) { return store.deleteTable(t, e); },
+            [&store, t, id, f](QString& e) { return store.deleteField(t, id, f, e); },
+            [&store, t, id](QString& e) { return !store.recordDirectory(t, id, e).isEmpty(); },
+            [&, t, id, f](QString& e) { return store.readShort(t, id, f, s, e); },
+            [&, t, id, f](QString& e) { return store.readBool(t, id, f, b, e); },
+            [&, t, f](QString& e) { return store.readDateTime(t, QString(), f, dt, e); },
+            [&, t, id, f](QString& e) { return store.readDouble(t, id, f, d, e); },
+            [&, t, id, f](QString& e) { return store.readText(t, id, f, text, e); },
+            [&, t, id, f](QString& e) { return store.readFloat(t, id, f, fl, e); },
+            [&, t, id, f](QString& e) { return store.readLong(t, id, f, l, e); },
+            [&, t, id, f](QString& e) { return store.readInt(t, id, f, i, e); },
+            [&, t, id, f](QString& e) { return store.readByte(t, id, f, by, e); },
+            [&, t, id, f](QString& e) { return store.readBytes(t, id, f, bytes, e); },
+            [&store, t, id, f](QString& e) { return store.writeShort(t, id, f, 1, e); },
+            [&store, t, id, f](QString& e) { return store.writeByte(t, id, f, 1, e); },
+            [&store, t, id, f](QString& e) { return store.writeInt(t, id, f, 1, e); },
+            [&store, t, id, f](QString& e) { return store.writeFloat(t, id, f, 1, e); },
+            [&store, t, id, f](QString& e) { return store.writeBool(t, id, f, true, e); },
+            [&store, t, id, f](QString& e) { return store.writeText(t, id, f, QStringLiteral("v"), e); },
+            [&store, t, id, f](QString& e) { return store.writeBytes(t, id, f, "v", e); },
+            [&store, t, id, f](QString& e) { return store.writeLong(t, id, f, 1, e); },
+            [&store, t, id, f](QString& e) { return store.writeDateTime(t, id, f, QDateTime::currentDateTime(), e); },
+            [&store, t, id, f](QString& e) { return store.writeDouble(t, id, f, 1, e); },
+            [&store, t, id, f](QString& e) { return store.addToDouble(t, id, f, 1, e); },
+            [&store, t, id, f](QString& e) { return store.addToInt(t, id, f, 1, e); },
+        };
+    }
+};
+
+} // namespace
+
 TEST(RecordStore, EveryDataOperationOnAClosedStoreSaysNotOpen)
 {
     const RecordStore store;
-    const QString t = QStringLiteral("t"), id = QStringLiteral("id"), f = QStringLiteral("f");
-    qint16 s;
-    bool b;
-    QDateTime dt;
-    double d;
-    QString text;
-    float fl;
-    qint64 l;
-    qint32 i;
-    quint8 by;
-    QByteArray bytes;
-    const std::function<bool(QString&)> calls[] = {
-        [&](QString& e) { return store.createTable(t, e); },
-        [&](QString& e) { return store.deleteTable(t, e); },
-        [&](QString& e) { return store.deleteField(t, id, f, e); },
-        [&](QString& e) { return !store.recordDirectory(t, id, e).isEmpty(); },
-        [&](QString& e) { return store.readShort(t, id, f, s, e); },
-        [&](QString& e) { return store.readBool(t, id, f, b, e); },
-        [&](QString& e) { return store.readDateTime(t, QString(), f, dt, e); },
-        [&](QString& e) { return store.readDouble(t, id, f, d, e); },
-        [&](QString& e) { return store.readText(t, id, f, text, e); },
-        [&](QString& e) { return store.readFloat(t, id, f, fl, e); },
-        [&](QString& e) { return store.readLong(t, id, f, l, e); },
-        [&](QString& e) { return store.readInt(t, id, f, i, e); },
-        [&](QString& e) { return store.readByte(t, id, f, by, e); },
-        [&](QString& e) { return store.readBytes(t, id, f, bytes, e); },
-        [&](QString& e) { return store.writeShort(t, id, f, 1, e); },
-        [&](QString& e) { return store.writeByte(t, id, f, 1, e); },
-        [&](QString& e) { return store.writeInt(t, id, f, 1, e); },
-        [&](QString& e) { return store.writeFloat(t, id, f, 1, e); },
-        [&](QString& e) { return store.writeBool(t, id, f, true, e); },
-        [&](QString& e) { return store.writeText(t, id, f, QStringLiteral("v"), e); },
-        [&](QString& e) { return store.writeBytes(t, id, f, "v", e); },
-        [&](QString& e) { return store.writeLong(t, id, f, 1, e); },
-        [&](QString& e) { return store.writeDateTime(t, id, f, QDateTime::currentDateTime(), e); },
-        [&](QString& e) { return store.writeDouble(t, id, f, 1, e); },
-        [&](QString& e) { return store.addToDouble(t, id, f, 1, e); },
-        [&](QString& e) { return store.addToInt(t, id, f, 1, e); },
-    };
+    EveryOperation every;
     int n = 0;
-    for (const auto& call : calls) {
+    for (const auto& call : every.on(store, QStringLiteral("t"), QStringLiteral("id"), QStringLiteral("f"))) {
         QString error;
         EXPECT_FALSE(call(error)) << "operation " << n;
         EXPECT_EQ(error, QStringLiteral("库没有打开")) << "operation " << n;
         ++n;
     }
+}
+
+TEST_F(RecordStoreTest, EveryOperationRefusesNamesThatLeaveTheDatabase)
+{
+    // A file outside the database that a way out would read, overwrite or delete.
+    const QString outside = m_base.filePath(QStringLiteral("outside.数据"));
+    QFile bait(outside);
+    ASSERT_TRUE(bait.open(QIODevice::WriteOnly));
+    bait.write("keep");
+    bait.close();
+    const QString id = QStringLiteral("A");
+    const QString up = QStringLiteral("../../../outside"); // from the record folder "65/" to the base
+    const struct {
+        QString table, field;
+    } cases[] = {
+        {QStringLiteral(".."), QStringLiteral("f")},
+        {QStringLiteral("x/y"), QStringLiteral("f")},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("f")},
+        {Table, up},
+        {Table, QStringLiteral("a/b")},
+    };
+    for (const auto& c : cases) {
+        EveryOperation every;
+        for (const auto& call : every.on(m_store, c.table, id, c.field)) {
+            QString error;
+            call(error);
+        }
+        EXPECT_EQ(fileBytes(outside), QByteArray("keep")) << c.table.toStdString() << c.field.toStdString();
+        EXPECT_EQ(QDir(m_base.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("outside.数据"), Database}));
+        // Only the one real table, which the table operations of a case with a bad field may
+        // have deleted and made again.
+        for (const QString& entry : QDir(databaseFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            EXPECT_EQ(entry, Table);
+    }
+    QString error;
+    EXPECT_FALSE(m_store.writeText(Table, id, up, QStringLiteral("x"), error));
+    EXPECT_EQ(error, QStringLiteral("字段名不能使用特殊符号"));
+    EXPECT_EQ(fileBytes(outside), QByteArray("keep"));
+
+    RecordStore escaped;
+    EXPECT_FALSE(escaped.createDatabase(m_base.path(), QStringLiteral("../escaped"), error));
+    EXPECT_FALSE(escaped.openDatabase(m_base.path(), QStringLiteral("..")));
+    EXPECT_FALSE(QFileInfo::exists(m_base.filePath(QStringLiteral("../escaped"))));
+}
+
+TEST_F(RecordStoreTest, AWriteReplacesTheFieldFileNeverWritesIntoIt)
+{
+    QString error;
+    ASSERT_TRUE(
+        m_store.writeText(Table, QStringLiteral("用户"), QStringLiteral("用户"), QStringLiteral("old|"), error));
+    const QString field = m_store.recordDirectory(Table, QStringLiteral("用户"), error) + QStringLiteral("用户.数据");
+    // A second name for the file as it is now: a write in place would change what it shows.
+    const QString before = m_base.filePath(QStringLiteral("before"));
+    ASSERT_EQ(::link(QFile::encodeName(field).constData(), QFile::encodeName(before).constData()), 0);
+    ASSERT_TRUE(
+        m_store.writeText(Table, QStringLiteral("用户"), QStringLiteral("用户"), QStringLiteral("new|"), error));
+    EXPECT_EQ(fileBytes(field), QByteArray("new|"));
+    EXPECT_EQ(fileBytes(before), QByteArray("old|"));
+    // Nothing but the field file is left in the record's folder.
+    EXPECT_EQ(QDir(QFileInfo(field).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("用户.数据")});
+}
+
+TEST_F(RecordStoreTest, AnExistingDatabaseFolderIsMadeOwnerOnly)
+{
+    ASSERT_TRUE(QFile::setPermissions(databaseFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                            QFile::ReadOther | QFile::ExeOther));
+    RecordStore again;
+    QString error;
+    EXPECT_FALSE(again.createDatabase(m_base.path(), Database, error));
+    EXPECT_EQ(QFileInfo(databaseFolder()).permissions() & (QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup),
+              QFile::Permissions());
 }
 
 TEST_F(RecordStoreTest, EveryTypeRoundTrips)

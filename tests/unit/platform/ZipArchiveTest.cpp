@@ -142,4 +142,24 @@ TEST_F(ZipArchiveTest, DamagedArchivesFailWithoutWriting)
     EXPECT_FALSE(ZipArchive(m_root.filePath(QStringLiteral("missing.zip"))).unpackTo(m_folder));
 }
 
+TEST_F(ZipArchiveTest, EntryDamagedHalfWayLeavesTheOldProgramWhole)
+{
+    const QDir folder(m_folder);
+    QFile old(folder.filePath(QStringLiteral("lanque-client")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old program");
+    old.close();
+    // The new program comes first and is good; the last entry's data no longer match its CRC.
+    QByteArray package =
+        ZipBuilder().add("lanque-client", "new program", true).add("data/readme.txt", QByteArray(200, 'r')).build();
+    const qsizetype data = package.indexOf(QByteArray(200, 'r'));
+    ASSERT_GT(data, 0);
+    package[data + 100] = 's';
+    ZipArchive zip(writeArchive(package));
+    EXPECT_FALSE(zip.unpackTo(m_folder));
+    EXPECT_EQ(read(folder.filePath(QStringLiteral("lanque-client"))), QByteArray("old program"));
+    // Nothing new and nothing of the staging is left beside it.
+    EXPECT_EQ(everything(), (QStringList{QStringLiteral("program"), QStringLiteral("program/lanque-client")}));
+}
+
 } // namespace

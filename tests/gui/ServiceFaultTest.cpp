@@ -1,0 +1,164 @@
+// The take page and its code poller against a service that misbehaves: silent, slow, garbage,
+// invalid GBK, a 10 MB reply, a connection cut off mid-reply. Whatever comes back, the client
+// never crashes, never waits past the request's time-out, keeps the window usable and loses or
+// mixes up no number the user holds; once the service is well again everything works as before.
+#include "GuiTestSupport.h"
+#include "MainWindowTestBase.h"
+
+#include "core/numbers/NumberRows.h"
+#include "core/service/ServiceCalls.h"
+#include "service/DemoData.h"
+#include "ui/main/TakePage.h"
+#include "ui/numbers/CodePoller.h"
+#include "ui/numbers/NumberRowModel.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+
+using namespace lanque;
+using namespace lanque::test;
+
+namespace {
+const QString Project1001 = QStringLiteral("[1001]某网站 - {价格}：0.50");
+// The longest a faulty request may hold the page: the service time-out and some slack.
+constexpr int FaultDeadlineMs = ServiceTimeoutMs + 5000;
+
+using Plant = std::function<void(service::LocalService&, const std::string& endpoint)>;
+
+QByteArray garbage()
+{
+    QByteArray bytes(4096, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 7919 + 13) % 251); // every byte value, "|" and NUL too
+    return bytes;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Plant)
+
+class ServiceFaultTest : public MainWindowTestBase {
+    Q_OBJECT
+  public:
+    ServiceFaultTest() : MainWindowTestBase(50) {}
+
+  private:
+    TakePage* page() const { return window->takePage(); }
+    NumberRowModel* rows() const { return page()->numbers(); }
+
+    bool open()
+    {
+        window = openActivatedMainWindow();
+        if (!window)
+            return false;
+        QComboBox* projects = page()->projectList();
+        projects->clear();
+        projects->addItem(Project1001);
+        projects->setCurrentIndex(0);
+        messages->clear();
+        return true;
+    }
+    bool takeOne(int deadlineMs)
+    {
+        edit("编辑框_取号_获取数量")->setText(QStringLiteral("1"));
+        click("按钮_取号_获取号码");
+        return QTest::qWaitFor(
+            [this] {
+                return !page()->takeWorkerRunning() &&
+                       findControl<QPushButton>(window, QStringLiteral("按钮_取号_获取号码"))->isEnabled();
+            },
+            deadlineMs);
+    }
+
+    static void faults()
+    {
+        QTest::addColumn<Plant>("plant");
+        QTest::newRow("silent") << Plant(
+            [](service::LocalService& s, const std::string& e) { s.answerNothing(e, ServiceTimeoutMs + 3000); });
+        QTest::newRow("slow, under the time-out")
+            << Plant([](service::LocalService& s, const std::string& e) { s.delayReply(e, 2000); });
+        QTest::newRow("garbage") << Plant(
+            [](service::LocalService& s, const std::string& e) { s.setRawReply(e, garbage()); });
+        // "正在" and then bytes that are no GBK, ending in half a character.
+        QTest::newRow("invalid GBK") << Plant([](service::LocalService& s, const std::string& e) {
+            s.setRawReply(e, QByteArray("\xd5\xfd\xd4\xda\x81\x20\xff\xfe\xa1", 9));
+        });
+        QTest::newRow("10 MB") << Plant([](service::LocalService& s, const std::string& e) {
+            s.setRawReply(e, QByteArray(10 * 1024 * 1024, '7'));
+        });
+        QTest::newRow("closed without a reply")
+            << Plant([](service::LocalService& s, const std::string& e) { s.closeWithoutReply(e); });
+        QTest::newRow("cut off mid-reply")
+            << Plant([](service::LocalService& s, const std::string& e) { s.cutOffReply(e); });
+    }
+
+  private Q_SLOTS:
+    void init()
+    {
+        MainWindowTestBase::init();
+        releaseHeldNumbers();
+    }
+
+    void takeSurvivesEachFault_data() { faults(); }
+    void takeSurvivesEachFault()
+    {
+        QFETCH(Plant, plant);
+        QVERIFY(open());
+        plant(service(), "/yh_qh/");
+        QElapsedTimer held;
+        held.start();
+        QVERIFY(takeOne(FaultDeadlineMs));
+        QVERIFY2(held.elapsed() < FaultDeadlineMs, qPrintable(QString::number(held.elapsed())));
+        QVERIFY(window->isEnabled());
+        // A reply that is no take adds no row; at most one message, never a second.
+        QVERIFY(rows()->count() <= 1);
+        QVERIFY(messages->texts().size() <= 1);
+        for (const QString& text : messages->texts())
+            QVERIFY(text.size() <= 1024 * 1024);
+        // The service is well again: the next take works.
+        messages->clear();
+        QVERIFY(takeOne(FaultDeadlineMs));
+        QCOMPARE(rows()->count(), 1);
+        const auto order = service().state().order(rows()->at(0).cell(numberColumn::Order));
+        QVERIFY(order);
+        QCOMPARE(order->number, rows()->at(0).cell(numberColumn::Number));
+    }
+
+    void pollingKeepsTheHeldNumberThroughEachFault_data() { faults(); }
+    void pollingKeepsTheHeldNumberThroughEachFault()
+    {
+        QFETCH(Plant, plant);
+        QVERIFY(open());
+        QVERIFY(takeOne(FaultDeadlineMs));
+        QCOMPARE(rows()->count(), 1);
+        const NumberRow held = rows()->at(0);
+        plant(service(), "/yh_qm/");
+        const int until = page()->codePoller()->passes() + 2;
+        QVERIFY(QTest::qWaitFor([&] { return page()->codePoller()->passes() >= until; }, 2 * FaultDeadlineMs));
+        QVERIFY(window->isEnabled());
+        // The number, its order and its project are as they were; no SMS was made up.
+        QCOMPARE(rows()->count(), 1);
+        QCOMPARE(rows()->at(0).cell(numberColumn::Number), held.cell(numberColumn::Number));
+        QCOMPARE(rows()->at(0).cell(numberColumn::Order), held.cell(numberColumn::Order));
+        QCOMPARE(rows()->at(0).cell(numberColumn::ProjectId), held.cell(numberColumn::ProjectId));
+        QVERIFY(rows()->at(0).cell(numberColumn::State) != rowState::Arrived);
+        // The SMS that comes once the service is well reaches that row. Only two silent polls
+        // may outlast the 180 seconds of the sped-up clock, and the row is then given up, as it
+        // should be.
+        QVERIFY(service().state().deliverSmsNow(held.cell(numberColumn::Order), QStringLiteral("验证码 864209")));
+        QTRY_VERIFY_WITH_TIMEOUT(rows()->at(0).cell(numberColumn::State) == rowState::Arrived ||
+                                     rows()->at(0).cell(numberColumn::State) == rowState::Stopped,
+                                 FaultDeadlineMs);
+        if (QTest::currentDataTag() != QByteArrayLiteral("silent"))
+            QCOMPARE(rows()->at(0).cell(numberColumn::State), rowState::Arrived);
+        if (rows()->at(0).cell(numberColumn::State) == rowState::Arrived)
+            QCOMPARE(rows()->at(0).cell(numberColumn::Code), QStringLiteral("864209"));
+    }
+};
+
+QTEST_MAIN(ServiceFaultTest)
+#include "ServiceFaultTest.moc"
