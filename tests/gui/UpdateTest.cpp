@@ -240,6 +240,10 @@ class UpdateTest : public QObject {
         QCOMPARE(updating, updates);
         QCOMPARE(watched.sawWindow, updates);
         QCOMPARE(m_service.requestsTo("/xjkhd.zip").size(), size_t(updates ? 1 : 0));
+        // The new program started by an update tries the single-instance name; let it finish
+        // before the next case claims the name itself.
+        if (updates)
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker()), 10000);
         if (!updates) {
             QVERIFY(instanceGuard().claim(InstanceName)); // as the sign-in window holds it
             verifyUntouched();
@@ -249,22 +253,33 @@ class UpdateTest : public QObject {
     void refusedPackageIsNeverUnpacked_data()
     {
         QTest::addColumn<QString>("failure");
-        QTest::addColumn<QString>("expectedStatus");
-        QTest::newRow("altered signature") << "altered" << UpdateWindow::signatureRefusedText();
-        QTest::newRow("no signature on the site") << "missing" << UpdateWindow::signatureRefusedText();
-        QTest::newRow("signed by another key") << "other key" << UpdateWindow::signatureRefusedText();
-        QTest::newRow("no key configured") << "no key" << UpdateWindow::signatureRefusedText();
-        QTest::newRow("older package's signature replayed for a newer version")
-            << "replay" << UpdateWindow::signatureRefusedText();
-        QTest::newRow("entry leading out of the folder") << "escape" << UpdateWindow::unpackRefusedText();
-        QTest::newRow("last entry damaged") << "damaged" << UpdateWindow::unpackRefusedText();
-        QTest::newRow("download broken off") << "download" << UpdateWindow::downloadFailedText();
+        // Which refusal the window tells (its text names the web site, known once the case runs).
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("altered signature") << "altered"
+                                           << "signature";
+        QTest::newRow("no signature on the site") << "missing"
+                                                  << "signature";
+        QTest::newRow("signed by another key") << "other key"
+                                               << "signature";
+        QTest::newRow("no key configured") << "no key"
+                                           << "signature";
+        QTest::newRow("older package's signature replayed for a newer version") << "replay"
+                                                                                << "signature";
+        QTest::newRow("entry leading out of the folder") << "escape"
+                                                         << "unpack";
+        QTest::newRow("last entry damaged") << "damaged"
+                                            << "unpack";
+        QTest::newRow("download broken off") << "download"
+                                             << "download";
     }
 
     void refusedPackageIsNeverUnpacked()
     {
         QFETCH(QString, failure);
-        QFETCH(QString, expectedStatus);
+        QFETCH(QString, refusal);
+        const QString expectedStatus = refusal == QStringLiteral("signature") ? UpdateWindow::signatureRefusedText()
+                                       : refusal == QStringLiteral("unpack")  ? UpdateWindow::unpackRefusedText()
+                                                                              : UpdateWindow::downloadFailedText();
         service::ServiceState& state = m_service.state();
         if (failure == QStringLiteral("altered")) {
             QByteArray signature = state.site().updateSignature;
