@@ -13,10 +13,10 @@ namespace lanque {
 
 bool loadRows(QWidget* window, platform::ReportView* list, const ServiceCall& call, const RowsOfReply& rows)
 {
-    list->deleteAllRows();
     const std::optional<QString> reply = heldWebGet(window, call);
     if (!reply)
         return false;
+    // The window is held while the request waits, so nothing else fills the list meanwhile.
     list->deleteAllRows();
     serviceRows::appendAll(list, rows(*reply));
     return true;
