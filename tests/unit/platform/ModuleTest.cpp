@@ -1,6 +1,6 @@
+#include "platform/base/Module.h"
 #include "platform/Desktop.h"
 #include "platform/base/Keyring.h"
-#include "platform/base/Module.h"
 #include "platform/modules/ModuleEntries.h"
 
 #include <QCoreApplication>
