@@ -12,3 +12,5 @@ target_compile_definitions(lanque_common_config INTERFACE
     QT_NO_FOREACH
     QT_USE_QSTRINGBUILDER
     QT_NO_CAST_FROM_ASCII)
+# A program records only the shared libraries it really uses: each one is loaded at every start.
+target_link_options(lanque_common_config INTERFACE LINKER:--as-needed)

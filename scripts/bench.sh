@@ -152,7 +152,10 @@ report cpu "client ${cpu} % of one core over ${cpu_seconds} s (five numbers poll
 signin=$(value stall-signin-ms "$out/stall")
 catalogue=$(value stall-catalogue-ms "$out/stall")
 stall=$((signin > catalogue ? signin : catalogue))
-report stall "client ${stall} ms (sign-in ${signin}, catalogue ${catalogue}), idle baseline window $(value stall-ms "$out/stall-baseline") ms, original design 15000 ms, ratio $(ratio "$stall" 15000), goal <= 16 ms" \
+# The window thread's own processor time during each wait: a thread that was kept busy shows here,
+# one the machine did not run (as late as the idle baseline window) does not.
+busy=$(awk '$1 == "window-thread-cpu-ms" { print $2 " / " $3; exit }' "$out/stall")
+report stall "client ${stall} ms (sign-in ${signin}, catalogue ${catalogue}; window thread busy ${busy} ms in the two waits), idle baseline window $(value stall-ms "$out/stall-baseline") ms, original design 15000 ms, ratio $(ratio "$stall" 15000), goal <= 16 ms" \
     "$(holds "$stall <= 16")"
 
 pass=$(value pass-ms "$out/latency")

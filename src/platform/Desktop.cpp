@@ -1,12 +1,13 @@
 #include "platform/Desktop.h"
 
+#include "platform/base/Module.h"
 #include "platform/base/WindowThread.h"
+#include "platform/modules/ModuleEntries.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QSoundEffect>
 
 namespace lanque::platform {
 
@@ -29,14 +30,12 @@ QString clipboardText()
 void playAlert()
 {
     postToWindowThread(qApp, [] {
-        // One effect for the process, created on the window thread on first use.
-        static QSoundEffect* effect = [] {
-            auto* e = new QSoundEffect(qApp);
-            e->setSource(QUrl(QStringLiteral("qrc:/lanque/alert.wav")));
-            e->setVolume(0.8f);
-            return e;
-        }();
-        effect->play();
+        // The audio stack is a module loaded with the first code, not at start. Without it the
+        // alert stays silent, as on a desktop without a sound device.
+        const auto play =
+            reinterpret_cast<modules::PlaySound>(moduleEntry(modules::SoundModule, modules::PlaySoundEntry));
+        if (play)
+            play(QStringLiteral("qrc:/lanque/alert.wav"), 0.8f);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ReportView.h"
 
+#include "platform/ReportHeader.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
@@ -8,6 +10,7 @@ namespace lanque::platform {
 
 ReportView::ReportView(QWidget* parent) : QTreeWidget(parent)
 {
+    setHeader(new ReportHeader(this));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);

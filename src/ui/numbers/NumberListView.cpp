@@ -2,6 +2,7 @@
 
 #include "core/numbers/NumberRows.h"
 #include "platform/Controls.h"
+#include "platform/ReportHeader.h"
 #include "ui/numbers/NumberRowModel.h"
 
 #include <QHeaderView>
@@ -26,6 +27,7 @@ NumberListView::NumberListView(NumberRowModel* rows, const QString& name, QWidge
     : QTreeView(parent), m_rows(rows)
 {
     platform::named(this, name);
+    setHeader(new platform::ReportHeader(this));
     setModel(rows);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
