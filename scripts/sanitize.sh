@@ -43,4 +43,12 @@ export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
 
-bash scripts/test-session.sh "$build_dir" "${labels[@]}" "$@"
+run=()
+if [ "$kind" = thread ] && command -v setarch >/dev/null; then
+    # ThreadSanitizer needs the memory layout it was built for; kernels that randomise mappings
+    # more widely than that make it stop with "FATAL: ThreadSanitizer: unexpected memory mapping".
+    # The standard remedy: run the tests with address-space randomisation off (inherited by the
+    # test programs and the client they start).
+    run=(setarch "$(uname -m)" -R)
+fi
+"${run[@]}" bash scripts/test-session.sh "$build_dir" "${labels[@]}" "$@"

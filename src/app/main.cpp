@@ -3,6 +3,8 @@
 #include "platform/base/Worker.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -25,5 +27,14 @@ int main(int argc, char* argv[])
         return *code;
     const int code = QApplication::exec();
     lanque::platform::Worker::stopAll();
+    // A quit from the event loop (not the last window closed) leaves windows open: close them
+    // here, while the application they need still exists.
+    // A window's destructor may take others with it: each is checked again before it goes.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!window->parentWidget())
+            windows.append(window);
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
     return code;
 }

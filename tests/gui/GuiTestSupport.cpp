@@ -198,15 +198,15 @@ namespace lanque::test {
 void whenPopup(const QString& itemText, QString* shownMenu, int timeoutMs)
 {
     auto* poll = new QTimer(qApp);
-    auto* waited = new QElapsedTimer;
-    waited->start();
+    // Held by the watcher itself: a test may end (and the program exit) before the watcher does.
+    QElapsedTimer waited;
+    waited.start();
     QObject::connect(poll, &QTimer::timeout, qApp, [poll, waited, itemText, shownMenu, timeoutMs] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu && waited->elapsed() < timeoutMs)
+        if (!menu && waited.elapsed() < timeoutMs)
             return;
         poll->stop();
         poll->deleteLater();
-        delete waited;
         if (!menu)
             return;
         if (shownMenu)
