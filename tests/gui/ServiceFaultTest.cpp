@@ -4,7 +4,7 @@
 // the window usable and loses or mixes up no number the user holds; once the service is well
 // again everything works as before.
 #include "GuiTestSupport.h"
-#include "MainWindowTestBase.h"
+#include "TakePageTestBase.h"
 
 #include "core/numbers/NumberRows.h"
 #include "core/service/ServiceCalls.h"
@@ -25,7 +25,6 @@ using namespace lanque;
 using namespace lanque::test;
 
 namespace {
-const QString Project1001 = QStringLiteral("[1001]某网站 - {价格}：0.50");
 // The longest a faulty request may hold the page: the service time-out and some slack.
 constexpr int FaultDeadlineMs = ServiceTimeoutMs + 5000;
 
@@ -42,39 +41,12 @@ QByteArray garbage()
 
 Q_DECLARE_METATYPE(Plant)
 
-class ServiceFaultTest : public MainWindowTestBase {
+class ServiceFaultTest : public TakePageTestBase {
     Q_OBJECT
   public:
-    ServiceFaultTest() : MainWindowTestBase(50) {}
+    ServiceFaultTest() : TakePageTestBase(50) {}
 
   private:
-    TakePage* page() const { return window->takePage(); }
-    NumberRowModel* rows() const { return page()->numbers(); }
-
-    bool open()
-    {
-        window = openActivatedMainWindow();
-        if (!window)
-            return false;
-        QComboBox* projects = page()->projectList();
-        projects->clear();
-        projects->addItem(Project1001);
-        projects->setCurrentIndex(0);
-        messages->clear();
-        return true;
-    }
-    bool takeOne(int deadlineMs)
-    {
-        edit("编辑框_取号_获取数量")->setText(QStringLiteral("1"));
-        click("按钮_取号_获取号码");
-        return QTest::qWaitFor(
-            [this] {
-                return !page()->takeWorkerRunning() &&
-                       findControl<QPushButton>(window, QStringLiteral("按钮_取号_获取号码"))->isEnabled();
-            },
-            deadlineMs);
-    }
-
     static void faults()
     {
         QTest::addColumn<Plant>("plant");
@@ -147,8 +119,7 @@ class ServiceFaultTest : public MainWindowTestBase {
         QCOMPARE(rows()->count(), 1);
         const NumberRow held = rows()->at(0);
         plant(service(), "/yh_qm/");
-        const int until = page()->codePoller()->passes() + 2;
-        QVERIFY(QTest::qWaitFor([&] { return page()->codePoller()->passes() >= until; }, 2 * FaultDeadlineMs));
+        QVERIFY(waitPollPasses(2, 2 * FaultDeadlineMs));
         QVERIFY(window->isEnabled());
         // The number, its order and its project are as they were; no SMS was made up.
         QCOMPARE(rows()->count(), 1);
