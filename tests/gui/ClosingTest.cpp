@@ -130,7 +130,8 @@ class ClosingTest : public TakePageTestBase {
         service().answerNothing(take, service::Fault::UntilStopped);
         messages->clear();
         QElapsedTimer closedAt;
-        closeWhen(channel, [&] { return requests(take) > 0; }, closedAt);
+        closeWhen(
+            channel, [&] { return requests(take) > 0; }, closedAt);
         press(channel, "按钮3");
         QVERIFY2(goneSoonAfter(channel, closedAt), qPrintable(QString::number(closedAt.elapsed())));
         QVERIFY(messages->texts().isEmpty());
@@ -157,7 +158,8 @@ class ClosingTest : public TakePageTestBase {
         QPointer<ApplicationRecordsWindow> records = new ApplicationRecordsWindow;
         QSignalSpy created(records.data(), &ApplicationRecordsWindow::created);
         QElapsedTimer closedAt;
-        closeWhen(records, [this] { return !service().requestsTo("/cxsqjl/").empty(); }, closedAt);
+        closeWhen(
+            records, [this] { return !service().requestsTo("/cxsqjl/").empty(); }, closedAt);
         records->show();
         QVERIFY2(goneSoonAfter(records, closedAt), qPrintable(QString::number(closedAt.elapsed())));
         QCOMPARE(created.count(), 0);
@@ -174,7 +176,8 @@ class ClosingTest : public TakePageTestBase {
         service().answerNothing("/tj/", service::Fault::UntilStopped);
         messages->clear();
         QElapsedTimer closedAt;
-        closeWhen(dialog, [this] { return requests("/tj/") > 0; }, closedAt);
+        closeWhen(
+            dialog, [this] { return requests("/tj/") > 0; }, closedAt);
         press(dialog, "按钮5");
         QVERIFY2(goneSoonAfter(dialog, closedAt), qPrintable(QString::number(closedAt.elapsed())));
         QVERIFY(messages->texts().isEmpty());

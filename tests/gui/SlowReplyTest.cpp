@@ -76,7 +76,8 @@ class SlowReplyTest : public TakePageTestBase {
     }
     bool takeUsable() const
     {
-        return window->isEnabled() && findControl<QPushButton>(window, QStringLiteral("按钮_取号_获取号码"))->isEnabled();
+        return window->isEnabled() &&
+               findControl<QPushButton>(window, QStringLiteral("按钮_取号_获取号码"))->isEnabled();
     }
     QString firstState() const { return rows()->at(0).cell(numberColumn::State); }
     QString firstCode() const { return rows()->at(0).cell(numberColumn::Code); }
@@ -127,8 +128,9 @@ class SlowReplyTest : public TakePageTestBase {
         QElapsedTimer clicked;
         clicked.start();
         // Late answers that would be wrong to use: a number the client never took, and an SMS.
-        const QString order = takeTwoWith(lateReply(ServiceTimeoutMs + Margin, QStringLiteral("1|99999999|13800001111")),
-                                          lateReply(ServiceTimeoutMs + Margin, QStringLiteral("1|0|验证码 111111")));
+        const QString order =
+            takeTwoWith(lateReply(ServiceTimeoutMs + Margin, QStringLiteral("1|99999999|13800001111")),
+                        lateReply(ServiceTimeoutMs + Margin, QStringLiteral("1|0|验证码 111111")));
         QVERIFY(!order.isEmpty());
 
         QVERIFY(waitTakeEnded(ServiceTimeoutMs + Slack));
