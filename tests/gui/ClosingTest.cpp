@@ -4,6 +4,8 @@
 #include "GuiTestSupport.h"
 #include "TakePageTestBase.h"
 
+#include "app/Process.h"
+#include "app/SignInWindow.h"
 #include "service/DemoData.h"
 #include "ui/account/ApplicationRecordsWindow.h"
 #include "ui/channels/ChannelWindow.h"
@@ -163,6 +165,26 @@ class ClosingTest : public TakePageTestBase {
         records->show();
         QVERIFY2(goneSoonAfter(records, closedAt), qPrintable(QString::number(closedAt.elapsed())));
         QCOMPARE(created.count(), 0);
+    }
+
+    void signInWindowWhileSignInWaits()
+    {
+        env->resetClient();
+        QPointer<SignInWindow> signIn = new SignInWindow;
+        QCOMPARE(signIn->startUp(), SignInWindow::StartResult::Ready);
+        signIn->show();
+        findControl<QLineEdit>(signIn, QStringLiteral("编辑框_用户名"))->setText(service::DemoData::DemoUser);
+        findControl<QLineEdit>(signIn, QStringLiteral("编辑框_密码"))->setText(service::DemoData::DemoPassword);
+        service().answerNothing("/sign/", service::Fault::UntilStopped);
+        messages->clear();
+        QElapsedTimer closedAt;
+        closeWhen(
+            signIn, [this] { return !service().requestsTo("/sign/").empty(); }, closedAt);
+        press(signIn, "按钮1");
+        const bool gone = goneSoonAfter(signIn, closedAt);
+        instanceGuard().release();
+        QVERIFY2(gone, qPrintable(QString::number(closedAt.elapsed())));
+        QVERIFY(messages->texts().isEmpty());
     }
 
     void withdrawalDialogWhileItsRequestWaits()

@@ -157,9 +157,10 @@ class WindowFaultTest : public MainWindowTestBase {
             QVERIFY(channelTake());
             number = channelNumber();
         }
-        const std::string endpoint =
-            (operation == u"take"_s ? spec.takePath : operation == u"poll"_s ? spec.pollPath : spec.releasePath)
-                .toStdString();
+        const std::string endpoint = (operation == u"take"_s   ? spec.takePath
+                                      : operation == u"poll"_s ? spec.pollPath
+                                                               : spec.releasePath)
+                                         .toStdString();
         plant(service(), endpoint);
 
         TickCounter ticks;
