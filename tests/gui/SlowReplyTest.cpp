@@ -81,10 +81,17 @@ class SlowReplyTest : public TakePageTestBase {
     }
     QString firstState() const { return rows()->at(0).cell(numberColumn::State); }
     QString firstCode() const { return rows()->at(0).cell(numberColumn::Code); }
-    // After a poll that was given up: the poller goes on with the next poll, the row is as it
-    // was, and the SMS that comes now reaches it.
-    void pollGoesOnAfterGivingUp(const QString& order)
+    // The second take of takeTwoWith is given up at `limitMs` after the click, adding no row and
+    // showing nothing, and the page is usable; the poll that was given up too is followed by the
+    // next poll, the row is as it was, and the SMS that comes now reaches it.
+    void takeGivesUpAtThenPollGoesOn(const QElapsedTimer& clicked, int limitMs, const QString& order)
     {
+        QVERIFY(waitTakeEnded(limitMs + Slack));
+        QVERIFY2(clicked.elapsed() >= limitMs && clicked.elapsed() < limitMs + Slack,
+                 qPrintable(QString::number(clicked.elapsed())));
+        QVERIFY(takeUsable());
+        QCOMPARE(rows()->count(), 1);
+        QVERIFY(messages->texts().isEmpty());
         QVERIFY(QTest::qWaitFor([&] { return pollsOf(order) >= 2; }, Slack + 5000));
         QCOMPARE(rows()->at(0).cell(numberColumn::Order), order);
         QVERIFY(firstState() != rowState::Arrived);
@@ -133,13 +140,7 @@ class SlowReplyTest : public TakePageTestBase {
                         lateReply(ServiceTimeoutMs + Margin, QStringLiteral("1|0|验证码 111111")));
         QVERIFY(!order.isEmpty());
 
-        QVERIFY(waitTakeEnded(ServiceTimeoutMs + Slack));
-        QVERIFY2(clicked.elapsed() >= ServiceTimeoutMs && clicked.elapsed() < ServiceTimeoutMs + Slack,
-                 qPrintable(QString::number(clicked.elapsed())));
-        QVERIFY(takeUsable());
-        QCOMPARE(rows()->count(), 1);
-        QVERIFY(messages->texts().isEmpty());
-        pollGoesOnAfterGivingUp(order);
+        takeGivesUpAtThenPollGoesOn(clicked, ServiceTimeoutMs, order);
     }
 
     void aTrickleOutlastingTheRequestIsCutAtItsTotalDeadline()
@@ -159,13 +160,7 @@ class SlowReplyTest : public TakePageTestBase {
         const QString order = takeTwoWith(trickle, pollTrickle);
         QVERIFY(!order.isEmpty());
 
-        QVERIFY(waitTakeEnded(TotalDeadlineMs + Slack));
-        QVERIFY2(clicked.elapsed() >= TotalDeadlineMs && clicked.elapsed() < TotalDeadlineMs + Slack,
-                 qPrintable(QString::number(clicked.elapsed())));
-        QVERIFY(takeUsable());
-        QCOMPARE(rows()->count(), 1);
-        QVERIFY(messages->texts().isEmpty());
-        pollGoesOnAfterGivingUp(order);
+        takeGivesUpAtThenPollGoesOn(clicked, TotalDeadlineMs, order);
     }
 
     void sendAroundItsOwnTimeOut_data()

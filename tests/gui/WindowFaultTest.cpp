@@ -108,11 +108,7 @@ class WindowFaultTest : public MainWindowTestBase {
     void init()
     {
         MainWindowTestBase::init();
-        service().state().locked([](service::ServiceData& data) {
-            data.rental = service::RentalData();
-            service::DemoData::seedRentalOffer(data.rental);
-            service::DemoData::seedRentedNumbers(data.rental);
-        });
+        reseedRentals();
     }
     void cleanup()
     {
