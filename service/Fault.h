@@ -11,6 +11,7 @@ struct Fault {
         Answer,            // answer: with `reply` when set, else as the service would
         CloseWithoutReply, // close the connection without sending a single byte
         CutOff,            // send the headers and half the body, then close
+        Trickle,           // send the headers, then the body one byte at a time, each after a pause
     };
     // A `delayMs` that lasts until the service stops.
     static constexpr int UntilStopped = -1;
@@ -22,6 +23,9 @@ struct Fault {
     // Wait before acting. A wait ends early when the service stops, and the connection is then
     // closed without a reply. "Answer nothing at all" is CloseWithoutReply after a wait.
     int delayMs = 0;
+    // Trickle: the pause before each byte of the body. A pause ends early when the service
+    // stops, and the connection is then closed mid-reply.
+    int byteIntervalMs = 0;
 };
 
 } // namespace lanque::service

@@ -264,6 +264,16 @@ void LocalService::cutOffReply(const std::string& endpoint, int times, int baseP
     addFault(endpoint, fault, times, basePort);
 }
 
+void LocalService::trickleReply(const std::string& endpoint, int byteIntervalMs, std::optional<QByteArray> body,
+                                int times, int basePort)
+{
+    Fault fault;
+    fault.action = Fault::Action::Trickle;
+    fault.byteIntervalMs = byteIntervalMs;
+    fault.reply = std::move(body);
+    addFault(endpoint, fault, times, basePort);
+}
+
 void LocalService::answerNothing(const std::string& endpoint, int holdMs, int times, int basePort)
 {
     Fault fault;
@@ -320,6 +330,20 @@ void LocalService::handle(int basePort, const httplib::Request& req, httplib::Re
                                      if (offset >= sent)
                                          return false;
                                      sink.write(body->data() + offset, sent - offset);
+                                     return true;
+                                 });
+        return;
+    }
+    if (fault && fault->action == Fault::Action::Trickle) {
+        // The length is announced with the headers, which go at once; every byte then waits its
+        // pause, so the reply keeps the connection busy without ever being quiet for long.
+        auto body = std::make_shared<std::string>(reply.body.toStdString());
+        const int interval = fault->byteIntervalMs;
+        res.set_content_provider(body->size(), reply.contentType,
+                                 [this, body, interval](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset >= body->size() || !pause(interval))
+                                         return false;
+                                     sink.write(body->data() + offset, 1);
                                      return true;
                                  });
         return;

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ class LocalService {
     void closeWithoutReply(const std::string& endpoint, int times = 1, int basePort = 0);
     // Headers and half the body, then the connection ends.
     void cutOffReply(const std::string& endpoint, int times = 1, int basePort = 0);
+    // The headers at once, then the body (`body` when given, else the service's own answer) one
+    // byte every `byteIntervalMs`.
+    void trickleReply(const std::string& endpoint, int byteIntervalMs, std::optional<QByteArray> body = std::nullopt,
+                      int times = 1, int basePort = 0);
     // Holds the connection without sending anything for `holdMs` (until stopped by default),
     // then closes it.
     void answerNothing(const std::string& endpoint, int holdMs = Fault::UntilStopped, int times = 1, int basePort = 0);

@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Skin.h"
 #include "platform/base/ServiceCall.h"
+#include "ui/common/ServerGet.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -160,9 +161,13 @@ void SignInWindow::signIn()
 
     QPointer<SignInWindow> self(this);
     m_signIn->setEnabled(false);
-    const QString reply = platform::serviceGet(calls::signIn().url(serverTable(), Credentials{user, password}));
-    if (!self)
+    // Closing the window ends the wait at once (nothing when it was closed meanwhile).
+    const std::optional<QString> answered = untilClosed(this, [&] {
+        return platform::serviceGet(calls::signIn().url(serverTable(), Credentials{user, password}));
+    });
+    if (!answered)
         return;
+    const QString& reply = *answered;
     m_signIn->setEnabled(true);
 
     if (!signInReplyAccepted(reply)) {

@@ -124,4 +124,13 @@ void MainWindowTestBase::releaseHeldNumbers()
     });
 }
 
+void MainWindowTestBase::reseedRentals()
+{
+    service().state().locked([](service::ServiceData& data) {
+        data.rental = service::RentalData();
+        service::DemoData::seedRentalOffer(data.rental);
+        service::DemoData::seedRentedNumbers(data.rental);
+    });
+}
+
 } // namespace lanque::test

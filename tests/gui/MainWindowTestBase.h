@@ -52,6 +52,8 @@ class MainWindowTestBase : public QObject {
     void setFavourites(const QStringList& ids);
     // Every number earlier tests took goes back, so that the user never holds too many.
     void releaseHeldNumbers();
+    // The demo's rental offer and rented numbers, whatever earlier tests rented or renewed.
+    void reseedRentals();
 
     // The fixture of every test: a fresh client signed in against the service, no favourites,
     // no messages; the window of the test is deleted afterwards. A test class that needs more

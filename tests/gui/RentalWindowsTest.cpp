@@ -88,12 +88,7 @@ class RentalWindowsTest : public MainWindowTestBase {
     void init()
     {
         MainWindowTestBase::init();
-        // Each test begins with the demo's rentals, whatever the one before rented or renewed.
-        service().state().locked([](service::ServiceData& data) {
-            data.rental = service::RentalData();
-            service::DemoData::seedRentalOffer(data.rental);
-            service::DemoData::seedRentedNumbers(data.rental);
-        });
+        reseedRentals();
     }
 
     void cleanup()

@@ -1,9 +1,10 @@
 // The take page and its code poller against a service that misbehaves: silent, slow, garbage,
-// invalid GBK, a 10 MB reply, a connection cut off mid-reply. Whatever comes back, the client
-// never crashes, never waits past the request's time-out, keeps the window usable and loses or
-// mixes up no number the user holds; once the service is well again everything works as before.
+// invalid GBK, a 10 MB reply, a connection cut off mid-reply, a reply trickling in byte by byte.
+// Whatever comes back, the client never crashes, never waits past the request's time-out, keeps
+// the window usable and loses or mixes up no number the user holds; once the service is well
+// again everything works as before.
 #include "GuiTestSupport.h"
-#include "MainWindowTestBase.h"
+#include "TakePageTestBase.h"
 
 #include "core/numbers/NumberRows.h"
 #include "core/service/ServiceCalls.h"
@@ -24,7 +25,6 @@ using namespace lanque;
 using namespace lanque::test;
 
 namespace {
-const QString Project1001 = QStringLiteral("[1001]某网站 - {价格}：0.50");
 // The longest a faulty request may hold the page: the service time-out and some slack.
 constexpr int FaultDeadlineMs = ServiceTimeoutMs + 5000;
 
@@ -41,59 +41,40 @@ QByteArray garbage()
 
 Q_DECLARE_METATYPE(Plant)
 
-class ServiceFaultTest : public MainWindowTestBase {
+class ServiceFaultTest : public TakePageTestBase {
     Q_OBJECT
   public:
-    ServiceFaultTest() : MainWindowTestBase(50) {}
+    ServiceFaultTest() : TakePageTestBase(50) {}
 
   private:
-    TakePage* page() const { return window->takePage(); }
-    NumberRowModel* rows() const { return page()->numbers(); }
-
-    bool open()
-    {
-        window = openActivatedMainWindow();
-        if (!window)
-            return false;
-        QComboBox* projects = page()->projectList();
-        projects->clear();
-        projects->addItem(Project1001);
-        projects->setCurrentIndex(0);
-        messages->clear();
-        return true;
-    }
-    bool takeOne(int deadlineMs)
-    {
-        edit("编辑框_取号_获取数量")->setText(QStringLiteral("1"));
-        click("按钮_取号_获取号码");
-        return QTest::qWaitFor(
-            [this] {
-                return !page()->takeWorkerRunning() &&
-                       findControl<QPushButton>(window, QStringLiteral("按钮_取号_获取号码"))->isEnabled();
-            },
-            deadlineMs);
-    }
-
     static void faults()
     {
         QTest::addColumn<Plant>("plant");
-        QTest::newRow("silent") << Plant(
-            [](service::LocalService& s, const std::string& e) { s.answerNothing(e, ServiceTimeoutMs + 3000); });
+        // Whether the reply still comes whole within the time-out, and is used.
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("silent") << Plant([](service::LocalService& s, const std::string& e) {
+            s.answerNothing(e, ServiceTimeoutMs + 3000);
+        }) << false;
         QTest::newRow("slow, under the time-out")
-            << Plant([](service::LocalService& s, const std::string& e) { s.delayReply(e, 2000); });
-        QTest::newRow("garbage") << Plant(
-            [](service::LocalService& s, const std::string& e) { s.setRawReply(e, garbage()); });
+            << Plant([](service::LocalService& s, const std::string& e) { s.delayReply(e, 2000); }) << true;
+        QTest::newRow("garbage") << Plant([](service::LocalService& s, const std::string& e) {
+            s.setRawReply(e, garbage());
+        }) << false;
         // "正在" and then bytes that are no GBK, ending in half a character.
         QTest::newRow("invalid GBK") << Plant([](service::LocalService& s, const std::string& e) {
             s.setRawReply(e, QByteArray("\xd5\xfd\xd4\xda\x81\x20\xff\xfe\xa1", 9));
-        });
+        }) << false;
         QTest::newRow("10 MB") << Plant([](service::LocalService& s, const std::string& e) {
             s.setRawReply(e, QByteArray(10 * 1024 * 1024, '7'));
-        });
+        }) << false;
         QTest::newRow("closed without a reply")
-            << Plant([](service::LocalService& s, const std::string& e) { s.closeWithoutReply(e); });
+            << Plant([](service::LocalService& s, const std::string& e) { s.closeWithoutReply(e); }) << false;
         QTest::newRow("cut off mid-reply")
-            << Plant([](service::LocalService& s, const std::string& e) { s.cutOffReply(e); });
+            << Plant([](service::LocalService& s, const std::string& e) { s.cutOffReply(e); }) << false;
+        // The service's own reply a byte every 50 ms: one to two seconds in all. A trickle that
+        // outlasts the request's total deadline is in test_slowreplies.
+        QTest::newRow("trickle, within the time-out")
+            << Plant([](service::LocalService& s, const std::string& e) { s.trickleReply(e, 50); }) << true;
     }
 
   private Q_SLOTS:
@@ -107,6 +88,7 @@ class ServiceFaultTest : public MainWindowTestBase {
     void takeSurvivesEachFault()
     {
         QFETCH(Plant, plant);
+        QFETCH(bool, answered);
         QVERIFY(open());
         plant(service(), "/yh_qh/");
         QElapsedTimer held;
@@ -115,7 +97,7 @@ class ServiceFaultTest : public MainWindowTestBase {
         QVERIFY2(held.elapsed() < FaultDeadlineMs, qPrintable(QString::number(held.elapsed())));
         QVERIFY(window->isEnabled());
         // A reply that is no take adds no row; at most one message, never a second.
-        QVERIFY(rows()->count() <= 1);
+        QCOMPARE(rows()->count(), answered ? 1 : 0);
         QVERIFY(messages->texts().size() <= 1);
         for (const QString& text : messages->texts())
             QVERIFY(text.size() <= 1024 * 1024);
@@ -137,8 +119,7 @@ class ServiceFaultTest : public MainWindowTestBase {
         QCOMPARE(rows()->count(), 1);
         const NumberRow held = rows()->at(0);
         plant(service(), "/yh_qm/");
-        const int until = page()->codePoller()->passes() + 2;
-        QVERIFY(QTest::qWaitFor([&] { return page()->codePoller()->passes() >= until; }, 2 * FaultDeadlineMs));
+        QVERIFY(waitPollPasses(2, 2 * FaultDeadlineMs));
         QVERIFY(window->isEnabled());
         // The number, its order and its project are as they were; no SMS was made up.
         QCOMPARE(rows()->count(), 1);

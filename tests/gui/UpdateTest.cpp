@@ -328,6 +328,39 @@ class UpdateTest : public QObject {
         verifyUntouched();
         QVERIFY(m_messages.isEmpty());
     }
+
+    void closingWhileTheDownloadWaitsEndsItAtOnce_data()
+    {
+        QTest::addColumn<bool>("trickle");
+        QTest::newRow("silent") << false;
+        QTest::newRow("trickling") << true;
+    }
+    void closingWhileTheDownloadWaitsEndsItAtOnce()
+    {
+        QFETCH(bool, trickle);
+        if (trickle)
+            m_service.trickleReply("/xjkhd.zip", 1000);
+        else
+            m_service.answerNothing("/xjkhd.zip");
+        QVERIFY(instanceGuard().claim(InstanceName));
+        Watched watched;
+        QElapsedTimer closing;
+        const bool updating = watching([] { return runVersionCheck(); }, watched,
+                                       [&](const QString& status) {
+                                           const bool waiting = status == UpdateWindow::downloadingText() &&
+                                                                !m_service.requestsTo("/xjkhd.zip").empty();
+                                           if (waiting && !closing.isValid())
+                                               closing.start();
+                                           return waiting;
+                                       });
+        // The window is gone and the download with it, within moments of the close.
+        QVERIFY(updating);
+        QVERIFY(!watched.timedOut);
+        QVERIFY2(closing.isValid() && closing.elapsed() < 2000, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY(!updateWindow());
+        verifyUntouched();
+        QVERIFY(m_messages.isEmpty());
+    }
 };
 
 QTEST_MAIN(UpdateTest)

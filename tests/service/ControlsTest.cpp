@@ -98,6 +98,30 @@ TEST_F(Controls, ClosedWithoutReplyAndCutOffMidReply)
     EXPECT_EQ(service.requestsTo("/yh_gx/").size(), 3u);
 }
 
+TEST_F(Controls, TrickledReplyComesWholeByteAfterByte)
+{
+    // The service's own twelve bytes, "100.00|12.50", one every 50 ms.
+    service.trickleReply("/yh_gx/", 50);
+    auto start = Clock::now();
+    EXPECT_EQ(refresh().text(), QStringLiteral("100.00|12.50"));
+    EXPECT_GE(msSince(start), 12 * 50);
+
+    // A body of the test's own; a client that gives up first gets part of it.
+    service.trickleReply("/yh_gx/", 100, QByteArray("0123456789"));
+    const HttpReply cut = refresh(450);
+    EXPECT_EQ(cut.code, CURLE_OPERATION_TIMEDOUT) << curl_easy_strerror(cut.code);
+    EXPECT_TRUE(QByteArray("0123456789").startsWith(cut.body)) << cut.body.toStdString();
+
+    // Stopping the service ends a trickle at once.
+    service.trickleReply("/yh_gx/", 60000, QByteArray("ab"));
+    auto held = std::async(std::launch::async, [&] { return refresh(10000); });
+    ASSERT_TRUE(service.waitForRequests("/yh_gx/", 3, 5000));
+    start = Clock::now();
+    service.stop();
+    EXPECT_LT(msSince(start), 1000);
+    EXPECT_NE(held.get().code, CURLE_OK);
+}
+
 TEST_F(Controls, AnswerNothingForAWhileThenClose)
 {
     service.answerNothing("/yh_gx/", 300);

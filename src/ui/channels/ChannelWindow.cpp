@@ -13,6 +13,7 @@
 #include "platform/base/ServiceCall.h"
 #include "platform/base/WindowThread.h"
 #include "ui/channels/ChannelOptionRows.h"
+#include "ui/common/ServerGet.h"
 #include "ui/numbers/CodePoller.h"
 
 #include <QCheckBox>
@@ -239,16 +240,14 @@ std::optional<QString> ChannelWindow::fetchAfterPause(const QString& status, con
     platform::waitPumping(m_spec.searchPauseMs);
     if (!self)
         return std::nullopt;
-    QString reply = fetch(call);
-    if (!self)
-        return std::nullopt;
-    return reply;
+    return fetch(call);
 }
 
-QString ChannelWindow::fetch(const ServiceCall& call) const
+std::optional<QString> ChannelWindow::fetch(const ServiceCall& call)
 {
     const CurrentUser& user = currentUser();
-    return platform::webFetchText(call.url(serverTable(), {user.userName, user.password}));
+    const QString url = call.url(serverTable(), {user.userName, user.password});
+    return untilClosed(this, [&url] { return platform::webFetchText(url); });
 }
 
 void ChannelWindow::setStatus(const QString& text)
@@ -398,9 +397,10 @@ void ChannelWindow::take()
             if (!self)
                 return;
         }
-        reply = fetch(channelCalls::take(m_spec, subject, codes, mode()));
-        if (!self)
+        const std::optional<QString> fetched = fetch(channelCalls::take(m_spec, subject, codes, mode()));
+        if (!fetched)
             return;
+        reply = *fetched;
     }
     handleTakeReply(subject, reply);
 }
@@ -461,9 +461,10 @@ void ChannelWindow::takeDesignated()
     QString reply;
     {
         platform::WindowLock lock(this);
-        reply = fetch(channelCalls::designated(m_spec, subject, codes, number, mode()));
-        if (!self)
+        const std::optional<QString> fetched = fetch(channelCalls::designated(m_spec, subject, codes, number, mode()));
+        if (!fetched)
             return;
+        reply = *fetched;
     }
     handleTakeReply(subject, reply);
 }
@@ -498,9 +499,10 @@ void ChannelWindow::release()
     QString reply;
     {
         platform::WindowLock lock(this);
-        reply = fetch(channelCalls::release(m_spec, held));
-        if (!self)
+        const std::optional<QString> fetched = fetch(channelCalls::release(m_spec, held));
+        if (!fetched)
             return;
+        reply = *fetched;
     }
     // Nothing came back: the release is not known to have happened, so the number stays held.
     if (reply.isEmpty())

@@ -73,7 +73,8 @@ class ChannelWindow : public QWidget {
     // The project item a take is for: the selected exclusive project in a window that loads
     // them (in its exclusive mode), else the selected project.
     QString takeItem() const;
-    QString fetch(const ServiceCall& call) const;
+    // A request of a handler; nothing when the window was closed meanwhile.
+    std::optional<QString> fetch(const ServiceCall& call);
     // The project id of the item chosen for a take, or the keyword of a keyword channel; a null
     // text (after telling the user) when there is none.
     QString chosenSubject();

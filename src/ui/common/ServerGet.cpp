@@ -4,8 +4,11 @@
 #include "platform/base/ServiceCall.h"
 #include "platform/base/WindowThread.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
+
+#include <atomic>
 
 namespace lanque {
 
@@ -23,16 +26,60 @@ std::optional<QString> signedInUrl(QObject* context, const ServiceCall& call)
         std::nullopt);
 }
 
+// Raises a stop flag once its window is closed: a close that was let through hides the window
+// (a close the window refused leaves it shown, and a window hidden without a close, such as the
+// main window going to the tray, is not closed).
+class CloseWatch : public QObject {
+  public:
+    explicit CloseWatch(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+    ~CloseWatch() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+    const std::atomic<bool>* flag() const { return &m_closed; }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close) {
+            m_closing = true;
+        } else if (event->type() == QEvent::Show) {
+            m_closing = false;
+        } else if (event->type() == QEvent::Hide && m_closing && !event->spontaneous()) {
+            m_closed = true;
+            platform::notifyStopRequested();
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> m_window;
+    bool m_closing = false;
+    std::atomic<bool> m_closed{false};
+};
+
 std::optional<QString> held(QWidget* window, const std::function<QString()>& request)
 {
-    QPointer<QWidget> self(window);
     platform::WindowLock lock(window);
+    return untilClosed(window, request);
+}
+} // namespace
+
+std::optional<QString> untilClosed(QWidget* window, const std::function<QString()>& request)
+{
+    QPointer<QWidget> self(window);
+    // Closing the window ends its request at once: the window, and the program when it is the
+    // last, would otherwise stay until the service's time-out, closed but still waiting.
+    CloseWatch closing(window);
+    const std::atomic<bool>* outer = platform::currentStopFlag();
+    platform::setCurrentStopFlag(closing.flag());
     QString reply = request();
-    if (!self)
+    platform::setCurrentStopFlag(outer);
+    if (!self || closing.flag()->load())
         return std::nullopt;
     return reply;
 }
-} // namespace
 
 QString serverGet(QObject* context, const ServiceCall& call)
 {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QObject;
@@ -30,6 +31,10 @@ QString webGet(QObject* context, const ServiceCall& call);
 // A handler's request with its window held (disabled, still painting) until the reply is there.
 // Nothing when the window went away meanwhile: the handler then ends at once.
 std::optional<QString> heldServerGet(QWidget* window, const ServiceCall& call);
+// A request that a handler makes on the window thread (`request` runs the transfer), ended at once
+// when `window` is closed meanwhile. Nothing when the window was closed or went away: the handler
+// then ends at once.
+std::optional<QString> untilClosed(QWidget* window, const std::function<QString()>& request);
 std::optional<QString> heldWebGet(QWidget* window, const ServiceCall& call);
 
 } // namespace lanque
