@@ -31,6 +31,8 @@ constexpr int StepMs = 50;
 // pass under way may already have asked for that row, the next one asks again.
 constexpr int PassBudget = 2;
 constexpr int ReleaseTimeoutMs = 30000;
+// Longer than a pass over a full batch of silent polls, each until its time-out, even unscaled.
+constexpr qint64 PollerStallMs = 180000;
 constexpr qint64 MinuteMs = 60000;
 // How the numbers of a batch are planned: an SMS for most, nothing for the others, and now and
 // then one held until the client gives it up.
@@ -212,6 +214,10 @@ bool SoakRun::step()
         m_lastPasses = passes;
         m_lastPassAtMs = now;
     }
+    if (now - m_lastPassAtMs > PollerStallMs) {
+        fault(QStringLiteral("the code poller ended no pass for %1 s").arg((now - m_lastPassAtMs) / 1000));
+        return false;
+    }
     checkRows();
 
     std::vector<Held> due;
@@ -251,6 +257,9 @@ bool SoakRun::step()
                       .arg(shown.state));
             held.releaseAtMs = now;
         }
+        // A number counted as mixed up goes back at once: the run goes on with the others.
+        if (held.counted && held.releaseAtMs < 0)
+            held.releaseAtMs = now;
         const bool settled = held.plan != Held::Plan::Sms || held.codeShown || held.counted;
         if (settled && held.releaseAtMs >= 0 && now >= held.releaseAtMs) {
             due.push_back(held);

@@ -58,9 +58,9 @@ class SoakRun {
         QString order;
         QString number;
         enum class Plan { Sms, Silent, GiveUp } plan = Plan::Silent;
-        qint64 smsAtMs = 0;   // Sms: when the SMS is made to arrive
-        QString code;         // the code of its SMS, once sent
-        int sentAtPass = -1;  // the poller's passes when the SMS was sent
+        qint64 smsAtMs = 0;  // Sms: when the SMS is made to arrive
+        QString code;        // the code of its SMS, once sent
+        int sentAtPass = -1; // the poller's passes when the SMS was sent
         bool codeShown = false;
         bool counted = false; // already counted as mixed up
         qint64 releaseAtMs = -1;

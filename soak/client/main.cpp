@@ -61,7 +61,9 @@ int report(const soak::SoakFigures& f, bool completed)
         failures << QStringLiteral("numbers were mixed up");
     if (!f.faults.isEmpty() && failures.isEmpty())
         failures << QStringLiteral("%1 faults").arg(f.faults.size());
-    std::printf("verdict %s\n", failures.isEmpty() ? "ok" : qPrintable(QStringLiteral("FAILED: ") + failures.join(QStringLiteral("; "))));
+    std::printf("verdict %s\n", failures.isEmpty()
+                                    ? "ok"
+                                    : qPrintable(QStringLiteral("FAILED: ") + failures.join(QStringLiteral("; "))));
     return failures.isEmpty() ? 0 : 1;
 }
 
@@ -89,8 +91,8 @@ int main(int argc, char* argv[])
         std::fputs("lanque-soak: SOAK_SPEED_UP is a factor of 1 or more\n", stderr);
         return 2;
     }
-    const unsigned seed = qEnvironmentVariableIsSet("SOAK_SEED") ? qEnvironmentVariable("SOAK_SEED").toUInt()
-                                                                  : std::random_device{}();
+    const unsigned seed =
+        qEnvironmentVariableIsSet("SOAK_SEED") ? qEnvironmentVariable("SOAK_SEED").toUInt() : std::random_device{}();
     std::printf("speed-up %g\nseed %u\n", speedUp, seed);
     timing::setSpeedUp(speedUp);
 
