@@ -9,6 +9,8 @@
 # production), SOAK_SEED (repeats a run's random choices), SOAK_BUILD_DIR (build-soak).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/client-session.sh
+source scripts/client-session.sh
 
 if [ "${1:-}" != "--measure" ]; then
     minutes=${1:-}
@@ -25,52 +27,19 @@ if [ "${1:-}" != "--measure" ]; then
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLANQUE_SOAK=ON "${launcher[@]}" >/dev/null
     cmake --build "$build_dir" -j"$(nproc)" --target lanque-soak lanque-soak-service
 
-    scratch=$(mktemp -d)
-    trap 'rm -rf "$scratch"' EXIT
-    mkdir -p "$scratch/home" "$scratch/data" "$scratch/runtime"
-    chmod 700 "$scratch/runtime"
-    unset DISPLAY WAYLAND_DISPLAY
-    export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime"
-    export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 SOAK_MINUTES="$minutes" SOAK_BIN="$build_dir/bin"
-    # A desktop session has a session bus and a secret store: the sign-in remembers the password
-    # in it, so the soak runs with one too (as the tests do).
-    if command -v dbus-run-session >/dev/null && command -v gnome-keyring-daemon >/dev/null; then
-        dbus-run-session -- sh -c '
-            printf pass | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
-            exec bash "$0" --measure' "$0"
-    else
-        bash "$0" --measure
-    fi
+    export SOAK_MINUTES="$minutes" SOAK_BIN="$build_dir/bin"
+    in_client_session "$0" --measure
     exit $?
 fi
 
 bin=$SOAK_BIN
 out=$(mktemp -d)
-service_pid=
-cleanup() {
-    if [ -n "$service_pid" ]; then
-        kill "$service_pid" 2>/dev/null || true
-        wait "$service_pid" 2>/dev/null || true
-    fi
-    rm -rf "$out"
-}
-trap cleanup EXIT
+trap 'stop_local_service; rm -rf "$out"' EXIT
 
-"$bin/lanque-soak-service" >"$out/service" 2>&1 &
-service_pid=$!
-for _ in $(seq 100); do
-    grep -q '^user ' "$out/service" && break
-    sleep 0.1
-done
-offset=$(awk '$1 == "offset" { print $2 }' "$out/service")
-if [ -z "$offset" ]; then
-    echo "soak: lanque-soak-service did not start" >&2
-    cat "$out/service" >&2
-    exit 1
-fi
-read -r _ LANQUE_SOAK_USER LANQUE_SOAK_PASSWORD < <(grep '^user ' "$out/service")
-export LANQUE_SOAK_USER LANQUE_SOAK_PASSWORD
-site=127.0.0.1:$((8080 + offset))
+start_local_service "$bin/lanque-soak-service" "$out/service"
+export LANQUE_SOAK_USER=$service_user LANQUE_SOAK_PASSWORD=$service_password
+site=$service_site
+offset=$service_offset
 
 echo "soak: $SOAK_MINUTES min on $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 status=0
