@@ -9,13 +9,10 @@
 #include "service/Dispatcher.h"
 #include "service/LocalService.h"
 #include "service/ServicePorts.h"
+#include "service/ServiceProgram.h"
 #include "service/ServiceState.h"
 
 #include <QRegularExpression>
-
-#include <csignal>
-#include <cstdio>
-#include <pthread.h>
 
 using namespace lanque::service;
 
@@ -26,12 +23,7 @@ constexpr qint64 SoakBalanceCents = 1'000'000'000;
 
 int main()
 {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
+    ServiceProgram program("lanque-soak-service");
     LocalServiceOptions options;
     options.smsDelayMs = -1;
     LocalService service(options);
@@ -50,17 +42,5 @@ int main()
              const bool done = state.deliverSmsNow(request.value(QStringLiteral("number")), sms);
              return EndpointReply::text(done ? QStringLiteral("1") : QStringLiteral("0"));
          }});
-    QString error;
-    if (!service.start(&error)) {
-        std::fprintf(stderr, "lanque-soak-service: %s\n", qPrintable(error));
-        return 1;
-    }
-    std::printf("offset %d\nuser %s %s\n", service.portOffset(), qPrintable(DemoData::DemoUser),
-                qPrintable(DemoData::DemoPassword));
-    std::fflush(stdout);
-
-    int received = 0;
-    sigwait(&stopSignals, &received);
-    service.stop();
-    return 0;
+    return program.serve(service);
 }
