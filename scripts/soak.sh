@@ -6,7 +6,9 @@
 # end is more than 5 % above that after the warm-up, or a number was lost or mixed up.
 #   bash scripts/soak.sh MINUTES
 # Environment: SOAK_SPEED_UP (4: the client's waits through the timing seam; 1 runs them as in
-# production), SOAK_SEED (repeats a run's random choices), SOAK_BUILD_DIR (build-soak).
+# production), SOAK_SEED (repeats a run's random choices), SOAK_BUILD_DIR (build-soak),
+# SOAK_HEAPTRACK=FILE (runs the client under heaptrack and writes its record to FILE.zst, to find
+# where memory grows: heaptrack_print FILE.zst; the package comes from scripts/soak-packages.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/client-session.sh
@@ -20,6 +22,9 @@ if [ "${1:-}" != "--measure" ]; then
     fi
     build_dir=${SOAK_BUILD_DIR:-build-soak}
     bash scripts/ensure-deps.sh
+    if [ -n "${SOAK_HEAPTRACK:-}" ]; then
+        bash scripts/ensure-deps.sh soak-packages.txt
+    fi
     launcher=()
     if command -v ccache >/dev/null; then
         launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -42,9 +47,13 @@ site=$service_site
 offset=$service_offset
 
 echo "soak: $SOAK_MINUTES min on $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+wrapper=()
+if [ -n "${SOAK_HEAPTRACK:-}" ]; then
+    wrapper=(heaptrack -o "$SOAK_HEAPTRACK")
+fi
 status=0
 # The offscreen platform says for every window and menu what it cannot do: noise.
-"$bin/lanque-soak" "$SOAK_MINUTES" --hosts 127.0.0.1 --site-host "$site" --port-offset "$offset" \
+"${wrapper[@]}" "$bin/lanque-soak" "$SOAK_MINUTES" --hosts 127.0.0.1 --site-host "$site" --port-offset "$offset" \
     --region-lookup "http://$site/region" 2> >(grep -v -e '^This plugin does not support' >&2) || status=$?
 echo "soak: load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 exit "$status"
