@@ -18,6 +18,8 @@
 # (build-bench). The timings depend on what else the machine does: run it on a quiet machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/client-session.sh
+source scripts/client-session.sh
 
 runs=${BENCH_RUNS:-10}
 cpu_seconds=${BENCH_CPU_SECONDS:-60}
@@ -34,50 +36,18 @@ if [ "${1:-}" != "--measure" ]; then
     cmake --build "$build_dir" -j"$(nproc)" --target lanque-client lanque-bench-baseline lanque-bench-service \
         lanque-bench-client lanque-bench-run
 
-    scratch=$(mktemp -d)
-    trap 'rm -rf "$scratch"' EXIT
-    mkdir -p "$scratch/home" "$scratch/data" "$scratch/runtime"
-    chmod 700 "$scratch/runtime"
-    unset DISPLAY WAYLAND_DISPLAY
-    export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime"
-    export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
-    # A desktop session has a session bus and a secret store: the client reads the remembered
-    # password from it at start, so the benchmarks run with one too (as the tests do).
-    if command -v dbus-run-session >/dev/null && command -v gnome-keyring-daemon >/dev/null; then
-        exec dbus-run-session -- sh -c '
-            printf pass | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || true
-            exec bash "$0" --measure' "$0"
-    fi
-    exec bash "$0" --measure
+    in_client_session "$0" --measure
+    exit $?
 fi
 
 bin=$build_dir/bin
 out=$(mktemp -d)
-service_pid=
-cleanup() {
-    if [ -n "$service_pid" ]; then
-        kill "$service_pid" 2>/dev/null || true
-        wait "$service_pid" 2>/dev/null || true
-    fi
-    rm -rf "$out"
-}
-trap cleanup EXIT
+trap 'stop_local_service; rm -rf "$out"' EXIT
 
-"$bin/lanque-bench-service" >"$out/service" 2>&1 &
-service_pid=$!
-for _ in $(seq 100); do
-    grep -q '^user ' "$out/service" && break
-    sleep 0.1
-done
-offset=$(awk '$1 == "offset" { print $2 }' "$out/service")
-if [ -z "$offset" ]; then
-    echo "bench: lanque-bench-service did not start" >&2
-    cat "$out/service" >&2
-    exit 1
-fi
-read -r _ LANQUE_BENCH_USER LANQUE_BENCH_PASSWORD < <(grep '^user ' "$out/service")
-export LANQUE_BENCH_USER LANQUE_BENCH_PASSWORD
-site=127.0.0.1:$((8080 + offset))
+start_local_service "$bin/lanque-bench-service" "$out/service"
+export LANQUE_BENCH_USER=$service_user LANQUE_BENCH_PASSWORD=$service_password
+site=$service_site
+offset=$service_offset
 client_options=(--hosts 127.0.0.1 --site-host "$site" --port-offset "$offset" --region-lookup "http://$site/region")
 
 # value NAME FILE: the value of the line "NAME value" of a program's output.

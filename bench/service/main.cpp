@@ -10,22 +10,14 @@
 #include "service/Dispatcher.h"
 #include "service/LocalService.h"
 #include "service/ServicePorts.h"
+#include "service/ServiceProgram.h"
 #include "service/ServiceState.h"
-
-#include <csignal>
-#include <cstdio>
-#include <pthread.h>
 
 using namespace lanque::service;
 
 int main()
 {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-
+    ServiceProgram program("lanque-bench-service");
     LocalServiceOptions options;
     options.smsDelayMs = -1;
     LocalService service(options);
@@ -47,17 +39,5 @@ int main()
              service.answerNothing(endpoint.toStdString(), ms);
              return EndpointReply::text(QStringLiteral("1"));
          }});
-    QString error;
-    if (!service.start(&error)) {
-        std::fprintf(stderr, "lanque-bench-service: %s\n", qPrintable(error));
-        return 1;
-    }
-    std::printf("offset %d\nuser %s %s\n", service.portOffset(), qPrintable(DemoData::DemoUser),
-                qPrintable(DemoData::DemoPassword));
-    std::fflush(stdout);
-
-    int received = 0;
-    sigwait(&stopSignals, &received);
-    service.stop();
-    return 0;
+    return program.serve(service);
 }
