@@ -12,8 +12,50 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace lanque::platform {
 namespace {
+
+// Qt hands a queued call to the window thread under a lock of its own (a futex inside
+// libQt6Core) that ThreadSanitizer, in a build made with it, cannot see. The hand-over is told to
+// it here: the poster releases once the call is built, and the call acquires before it runs or is
+// dropped unrun. Outside such a build both are empty.
+#if defined(__SANITIZE_THREAD__)
+char handOverClock;
+void releaseHandOver()
+{
+    __tsan_release(&handOverClock);
+}
+void acquireHandOver()
+{
+    __tsan_acquire(&handOverClock);
+}
+#else
+void releaseHandOver() {}
+void acquireHandOver() {}
+#endif
+
+// A queued call's body, with the acquire of the hand-over before it runs and before it is
+// destroyed (its member `acquire` is declared last, so it goes first).
+template <class F> struct QueuedCall {
+    struct AcquireOnDestroy {
+        ~AcquireOnDestroy() { acquireHandOver(); }
+    };
+    F work;
+    AcquireOnDestroy acquire;
+    void operator()()
+    {
+        acquireHandOver();
+        work();
+    }
+};
+template <class F> QueuedCall<F> queuedCall(F work)
+{
+    return QueuedCall<F>{std::move(work), {}};
+}
 
 thread_local const std::atomic<bool>* t_stopFlag = nullptr;
 
@@ -105,23 +147,22 @@ bool runBlockingOnWindowThread(QObject* context, std::function<void()> work)
     auto handOver = std::make_shared<HandOver>();
     auto release = std::make_shared<ReleaseOnDestroy>();
     release->handOver = handOver;
-    const bool posted = QMetaObject::invokeMethod(
-        context,
-        [work = std::move(work), release, handOver]() {
-            {
-                std::lock_guard lock(handOver->mutex);
-                // The worker gave up waiting: what it asked for is no longer wanted (a message box
-                // after the user closed the program, a read for a routine that has ended).
-                if (handOver->state == HandOver::State::Abandoned)
-                    return;
-                handOver->state = HandOver::State::Running;
-            }
-            work();
+    auto call = queuedCall([work = std::move(work), release, handOver]() {
+        {
             std::lock_guard lock(handOver->mutex);
-            handOver->ran = true;
-        },
-        Qt::QueuedConnection);
+            // The worker gave up waiting: what it asked for is no longer wanted (a message box
+            // after the user closed the program, a read for a routine that has ended).
+            if (handOver->state == HandOver::State::Abandoned)
+                return;
+            handOver->state = HandOver::State::Running;
+        }
+        work();
+        std::lock_guard lock(handOver->mutex);
+        handOver->ran = true;
+    });
     release.reset();
+    releaseHandOver();
+    const bool posted = QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
     if (!posted)
         return false;
     std::unique_lock lock(handOver->mutex);
@@ -142,7 +183,9 @@ void postToWindowThread(QObject* context, std::function<void()> work)
 {
     if (!context)
         return;
-    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+    auto call = queuedCall(std::move(work));
+    releaseHandOver();
+    QMetaObject::invokeMethod(context, std::move(call), Qt::QueuedConnection);
 }
 
 bool waitPumping(int ms)
