@@ -87,15 +87,29 @@ class SignInTest : public QObject {
 
     // A new start fills the name box with the demo user, and the password box where a secret
     // store keeps the password (CI runs one); without one only the user name is remembered.
+    // The probe sign-in, the last of the start-up's requests, carries what was remembered.
     void verifyRememberedAtTheNextStart()
     {
         delete window;
         instanceGuard().release();
+        service().clearRequests();
         QVERIFY(startWindow());
         QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), DemoUser);
         const bool secretStore = platform::keyring::readPassword(DemoUser).has_value();
-        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(),
-                 secretStore ? DemoPassword : QString());
+        const QString password = secretStore ? DemoPassword : QString();
+        QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(), password);
+
+        // In their order (the main window left by the sign-in before may still be asking others).
+        std::vector<service::LoggedRequest> startUp;
+        for (const service::LoggedRequest& request : service().requests())
+            if (request.endpoint == "/xjkhd.txt" || request.endpoint == "/XL/" || request.endpoint == "/sign/")
+                startUp.push_back(request);
+        QCOMPARE(startUp.size(), size_t(3));
+        QCOMPARE(startUp.at(0).endpoint, std::string("/xjkhd.txt"));
+        QCOMPARE(startUp.at(1).endpoint, std::string("/XL/"));
+        QCOMPARE(startUp.at(2).endpoint, std::string("/sign/"));
+        QCOMPARE(startUp.at(2).value(QStringLiteral("username")), DemoUser);
+        QCOMPARE(startUp.at(2).value(QStringLiteral("password")), password);
     }
 
     int signInRequests() const { return static_cast<int>(env->service().requestsTo("/sign/").size()); }
