@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/service/SignIn.h"
 #include "platform/Controls.h"
+#include "ui/common/ClientWindow.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,7 +20,7 @@ NoticeWindow::NoticeWindow(QWidget* parent) : QDialog(parent)
     m_text->setReadOnly(true);
     m_text->setMinimumSize(240, 240);
     m_text->setPlainText(noticeText(currentUser().notice));
-    m_ok = platform::named(new QPushButton(QStringLiteral("确定"), this), QStringLiteral("按钮1"));
+    m_ok = namedButton(this, QStringLiteral("按钮1"), QStringLiteral("确定"));
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);

@@ -8,6 +8,7 @@
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/base/ServiceCall.h"
+#include "ui/common/ClientWindow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -61,8 +62,8 @@ RegistrationWindow::RegistrationWindow(QLineEdit* signInUserName, QLineEdit* sig
     m_referrer = addRow(QStringLiteral("编辑框_推荐人ID"), QStringLiteral("标签_推荐人"), QStringLiteral("推荐人："),
                         QStringLiteral("没有可以不填"));
 
-    m_register = platform::named(new QPushButton(QStringLiteral("立即注册"), this), QStringLiteral("按钮_注册"));
-    m_back = platform::named(new QPushButton(QStringLiteral("返回登录"), this), QStringLiteral("按钮_注册1"));
+    m_register = namedButton(this, QStringLiteral("按钮_注册"), QStringLiteral("立即注册"));
+    m_back = namedButton(this, QStringLiteral("按钮_注册1"), QStringLiteral("返回登录"));
     m_register->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

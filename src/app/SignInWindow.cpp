@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Skin.h"
 #include "platform/base/ServiceCall.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
 #include <QCheckBox>
@@ -53,7 +54,7 @@ SignInWindow::SignInWindow(QWidget* parent) : QWidget(parent)
     m_forgot =
         platform::named(new platform::ClickLabel(QStringLiteral("忘记密码"), frame), QStringLiteral("透明标签4"));
     m_backup = platform::named(new QCheckBox(QStringLiteral("备用地址"), frame), QStringLiteral("选择框1"));
-    m_signIn = platform::named(new QPushButton(QStringLiteral("立即登录"), frame), QStringLiteral("按钮1"));
+    m_signIn = namedButton(frame, QStringLiteral("按钮1"), QStringLiteral("立即登录"));
     m_signIn->setDefault(true);
 
     auto* grid = new QGridLayout(frame);

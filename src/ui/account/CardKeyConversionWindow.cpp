@@ -35,7 +35,7 @@ QPlainTextEdit* textBox(QWidget* parent, const char* name, const QString& text =
 
 QPushButton* wideButton(QWidget* parent, const char* name, const char* text)
 {
-    return platform::named(new QPushButton(QString::fromUtf8(text), parent), QString::fromUtf8(name));
+    return namedButton(parent, QString::fromUtf8(name), QString::fromUtf8(text));
 }
 
 platform::PlaceholderEdit* placeholderEdit(QWidget* parent, const char* name, const char* placeholder)

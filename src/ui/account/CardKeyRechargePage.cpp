@@ -6,6 +6,7 @@
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
 #include <QGridLayout>
@@ -42,8 +43,7 @@ CardKeyRechargePage::CardKeyRechargePage(QWidget* parent) : QWidget(parent)
     help->showPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(16, 16));
     help->setCursor(Qt::PointingHandCursor);
     help->setToolTip(QStringLiteral("使用说明"));
-    auto* redeemButton =
-        platform::named(new QPushButton(QStringLiteral("确认充值"), this), QStringLiteral("按钮_二维码充值3"));
+    auto* redeemButton = namedButton(this, QStringLiteral("按钮_二维码充值3"), QStringLiteral("确认充值"));
     auto* keyRow = new QHBoxLayout;
     keyRow->addWidget(platform::caption(this, QStringLiteral("透明标签9"), QStringLiteral("输入卡密"), m_cardKey));
     keyRow->addWidget(m_cardKey, 1);
@@ -80,7 +80,7 @@ QLineEdit* CardKeyRechargePage::addShopRow(QGridLayout* grid, int row, const cha
 {
     auto* address = platform::named(new QLineEdit(this), QString::fromUtf8(editName));
     address->setReadOnly(true);
-    auto* open = platform::named(new QPushButton(QStringLiteral("打开网址"), this), QString::fromUtf8(buttonName));
+    auto* open = namedButton(this, QString::fromUtf8(buttonName), QStringLiteral("打开网址"));
     open->setMinimumWidth(104);
     grid->addWidget(address, row, 0);
     grid->addWidget(open, row, 1);

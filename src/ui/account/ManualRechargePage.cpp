@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
 #include <QGridLayout>
@@ -56,7 +57,7 @@ ManualRechargePage::ManualRechargePage(recharge::Payee* payee, QWidget* parent) 
     m_payeeLine = platform::named(new QLabel(QStringLiteral("第一步："), this), QStringLiteral("透明标签55"));
     m_payeeLine->setTextFormat(Qt::PlainText);
     m_payeeLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* copy = platform::named(new QPushButton(QStringLiteral("复制转账支付宝"), this), QStringLiteral("按钮1"));
+    auto* copy = namedButton(this, QStringLiteral("按钮1"), QStringLiteral("复制转账支付宝"));
     auto* picture = platform::named(new platform::PictureBox(this), QStringLiteral("图片框1"));
     picture->setFixedSize(264, 244);
     picture->showPixmap(transferGuide(picture->size()));
@@ -70,7 +71,7 @@ ManualRechargePage::ManualRechargePage(recharge::Payee* payee, QWidget* parent) 
         text("透明标签56", "第二步：使用支付宝交易号例子：2018010120003001110016521811****（平台会记录转账的金额）");
     QLabel* third = text("透明标签57", "第三步：输入完成转账交易的支付宝交易号再点击确认充值按钮，即可完成帐号充值");
     m_transaction = platform::named(new QLineEdit(this), QStringLiteral("编辑框_支付宝订单"));
-    auto* submit = platform::named(new QPushButton(QStringLiteral("充值"), this), QStringLiteral("按钮_支付宝充值"));
+    auto* submit = namedButton(this, QStringLiteral("按钮_支付宝充值"), QStringLiteral("充值"));
 
     auto* page = new QGridLayout(this);
     auto* payeeRow = new QHBoxLayout;

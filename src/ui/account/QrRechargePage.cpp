@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
 #include "platform/base/WindowThread.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ QrRechargePage::QrRechargePage(const QrPageSpec& spec, QWidget* parent) : QWidge
     setObjectName(spec.title);
     m_amount = platform::named(new QLineEdit(this), spec.amountName);
     m_amount->setMaximumWidth(90);
-    m_button = platform::named(new QPushButton(QStringLiteral("充值"), this), spec.buttonName);
+    m_button = namedButton(this, spec.buttonName, QStringLiteral("充值"));
     m_picture = platform::named(new platform::PictureBox(this), spec.pictureName);
     m_picture->setFixedSize(248, 224);
     m_wait = platform::named(new QLabel(QStringLiteral("正在生成二维码请稍后.."), this), spec.waitName);

@@ -21,8 +21,8 @@ WithdrawalDialog::WithdrawalDialog(QWidget* parent) : QDialog(parent)
 
     FormRows rows(this);
     m_amount = rows.addEdit(QStringLiteral("透明标签29"), QStringLiteral("提现金额："), QStringLiteral("编辑框4"));
-    auto* withdrawButton = platform::named(new QPushButton(QStringLiteral("确定提现"), this), QStringLiteral("按钮5"));
-    auto* convertButton = platform::named(new QPushButton(QStringLiteral("金额转卡密"), this), QStringLiteral("按钮1"));
+    auto* withdrawButton = namedButton(this, QStringLiteral("按钮5"), QStringLiteral("确定提现"));
+    auto* convertButton = namedButton(this, QStringLiteral("按钮1"), QStringLiteral("金额转卡密"));
     rows.addWide(withdrawButton);
     rows.addWide(convertButton);
 

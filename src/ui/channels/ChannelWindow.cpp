@@ -13,6 +13,7 @@
 #include "platform/base/ServiceCall.h"
 #include "platform/base/WindowThread.h"
 #include "ui/channels/ChannelOptionRows.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 #include "ui/numbers/CodePoller.h"
 
@@ -50,11 +51,6 @@ const QString LoadingExclusive = QStringLiteral(
 const QString LoadingShared = QStringLiteral("正在获取专属列表...");
 const QString Taking = QStringLiteral("正在获取手机号...");
 const QString Released = QStringLiteral("释放成功");
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& text)
-{
-    return platform::named(new QPushButton(text, parent), name);
-}
 
 QPlainTextEdit* textBox(QWidget* parent, const QString& name)
 {
@@ -124,7 +120,7 @@ void ChannelWindow::buildSubjectRows(QVBoxLayout* layout)
     const QString buttonText = keyword           ? QStringLiteral("关键字说明")
                                : exclusiveWindow ? QStringLiteral("搜索项目")
                                                  : QStringLiteral("搜索");
-    m_searchButton = button(this, QStringLiteral("按钮2"), buttonText);
+    m_searchButton = namedButton(this, QStringLiteral("按钮2"), buttonText);
     row->addWidget(m_searchButton);
     layout->addLayout(row);
     if (keyword) {
@@ -143,7 +139,7 @@ void ChannelWindow::buildSubjectRows(QVBoxLayout* layout)
     auto* loadRow = new QHBoxLayout;
     loadRow->addWidget(platform::caption(this, QStringLiteral("标签2"), QStringLiteral("加载项目"), m_projects));
     loadRow->addWidget(m_projects, 1);
-    auto* load = button(this, QStringLiteral("按钮7"), QStringLiteral("加载项目"));
+    auto* load = namedButton(this, QStringLiteral("按钮7"), QStringLiteral("加载项目"));
     loadRow->addWidget(load);
     layout->addLayout(loadRow);
     connect(load, &QPushButton::clicked, this, &ChannelWindow::loadExclusiveProjects);
@@ -190,10 +186,10 @@ void ChannelWindow::buildNumberRows(QVBoxLayout* layout)
     layout->addWidget(m_number);
 
     auto* buttons = new QHBoxLayout;
-    auto* takeButton = button(this, QStringLiteral("按钮3"), QStringLiteral("获取号码"));
-    auto* designatedButton = button(this, QStringLiteral("按钮4"), QStringLiteral("指定号码"));
-    auto* copy = button(this, QStringLiteral("按钮1"), QStringLiteral("复制号码"));
-    auto* releaseButton = button(this, QStringLiteral("按钮5"), QStringLiteral("释放号码"));
+    auto* takeButton = namedButton(this, QStringLiteral("按钮3"), QStringLiteral("获取号码"));
+    auto* designatedButton = namedButton(this, QStringLiteral("按钮4"), QStringLiteral("指定号码"));
+    auto* copy = namedButton(this, QStringLiteral("按钮1"), QStringLiteral("复制号码"));
+    auto* releaseButton = namedButton(this, QStringLiteral("按钮5"), QStringLiteral("释放号码"));
     for (QPushButton* b : {takeButton, designatedButton, copy, releaseButton})
         buttons->addWidget(b);
     layout->addLayout(buttons);
@@ -206,11 +202,11 @@ void ChannelWindow::buildNumberRows(QVBoxLayout* layout)
     layout->addWidget(m_status, 2);
 
     if (!m_spec.relatedWindowTitle.isEmpty()) {
-        auto* related = button(this, m_spec.relatedButtonName, m_spec.relatedButtonText);
+        auto* related = namedButton(this, m_spec.relatedButtonName, m_spec.relatedButtonText);
         layout->addWidget(related);
         connect(related, &QPushButton::clicked, this, [this] { Q_EMIT windowRequested(m_spec.relatedWindowTitle); });
     }
-    auto* back = button(this, QStringLiteral("按钮6"), QStringLiteral("返回"));
+    auto* back = namedButton(this, QStringLiteral("按钮6"), QStringLiteral("返回"));
     layout->addWidget(back);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 

@@ -1,6 +1,7 @@
 #include "ui/common/FormRows.h"
 
 #include "platform/Controls.h"
+#include "ui/common/ClientWindow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -47,7 +48,7 @@ QPushButton* FormRows::addButton(const QString& name, const QString& text)
 {
     if (!m_buttons)
         startButtonRow();
-    auto* button = platform::named(new QPushButton(text, m_owner), name);
+    auto* button = namedButton(m_owner, name, text);
     m_buttons->addWidget(button);
     return button;
 }

@@ -10,6 +10,7 @@
 #include "platform/WindowLock.h"
 #include "platform/base/WindowThread.h"
 #include "ui/account/ProjectApplicationDialog.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/common/ServerGet.h"
 
@@ -42,12 +43,10 @@ CataloguePage::CataloguePage(QWidget* parent) : QWidget(parent)
     m_list->setMinimumSize(400, 200);
     m_search = platform::named(new QLineEdit(this), QStringLiteral("编辑框_项目列表_收短信_搜索项目"));
     m_search->setMinimumWidth(195);
-    m_searchButton =
-        platform::named(new QPushButton(QStringLiteral("搜索"), this), QStringLiteral("按钮_项目列表_收短信_搜索"));
-    m_refresh =
-        platform::named(new QPushButton(QStringLiteral("刷新(R)"), this), QStringLiteral("按钮_项目列表_收短信_刷新"));
+    m_searchButton = namedButton(this, QStringLiteral("按钮_项目列表_收短信_搜索"), QStringLiteral("搜索"));
+    m_refresh = namedButton(this, QStringLiteral("按钮_项目列表_收短信_刷新"), QStringLiteral("刷新(R)"));
     m_refresh->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
-    m_addProject = platform::named(new QPushButton(QStringLiteral("添加项目"), this), QStringLiteral("超级按钮1"));
+    m_addProject = namedButton(this, QStringLiteral("超级按钮1"), QStringLiteral("添加项目"));
     m_favouritesBox = platform::named(new QCheckBox(QStringLiteral("查看已收藏项目列表"), this),
                                       QStringLiteral("选择框_已收藏项目列表"));
 

@@ -1,6 +1,7 @@
 #include "DockingJoinBox.h"
 
 #include "platform/Controls.h"
+#include "ui/common/ClientWindow.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,8 +16,8 @@ DockingJoinBox::DockingJoinBox(QWidget* parent) : QGroupBox(parent)
     platform::named(this, QStringLiteral("分组框_加入对接"));
     m_code = platform::named(new QLineEdit(this), QStringLiteral("编辑框_加入对接"));
     m_code->setMinimumWidth(210);
-    auto* ok = platform::named(new QPushButton(QStringLiteral("确定"), this), QStringLiteral("按钮_加入对接"));
-    auto* cancel = platform::named(new QPushButton(QStringLiteral("取消"), this), QStringLiteral("按钮_加入对接取消"));
+    auto* ok = namedButton(this, QStringLiteral("按钮_加入对接"), QStringLiteral("确定"));
+    auto* cancel = namedButton(this, QStringLiteral("按钮_加入对接取消"), QStringLiteral("取消"));
 
     auto* explanation = platform::named(new QGroupBox(this), QStringLiteral("分组框5"));
     auto* lines = new QVBoxLayout(explanation);

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ReportView.h"
 #include "platform/WindowLock.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ServerGet.h"
@@ -45,7 +46,7 @@ DockingPage::DockingPage(DockingFind* find, QWidget* parent) : QWidget(parent), 
     m_list->setMinimumSize(400, 200);
 
     const auto button = [this](const char* name, const char* text) {
-        return platform::named(new QPushButton(QString::fromUtf8(text), this), QString::fromUtf8(name));
+        return namedButton(this, QString::fromUtf8(name), QString::fromUtf8(text));
     };
     QPushButton* joinButton = button("超级按钮_加入对接", "加入对接(A)");
     QPushButton* deleteButton = button("超级按钮_删除对接", "删除对接(S)");

@@ -8,6 +8,7 @@
 #include "platform/ReportView.h"
 #include "platform/WindowLock.h"
 #include "platform/base/WindowThread.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ServerGet.h"
@@ -38,7 +39,7 @@ PublicDockingPage::PublicDockingPage(DockingFind* find, QWidget* parent) : QWidg
     m_keyword = platform::named(new QLineEdit(this), QStringLiteral("编辑框_公开搜索"));
     m_keyword->setMinimumWidth(195);
     const auto button = [this](const char* name, const char* text) {
-        return platform::named(new QPushButton(QString::fromUtf8(text), this), QString::fromUtf8(name));
+        return namedButton(this, QString::fromUtf8(name), QString::fromUtf8(text));
     };
     QPushButton* filterButton = button("查找", "关键字查找");
     QPushButton* nextButton = button("查找下一个", "查找下一个");

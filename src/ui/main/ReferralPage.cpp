@@ -9,6 +9,7 @@
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportView.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ServerGet.h"
 #include "ui/common/ServiceRows.h"
@@ -28,7 +29,7 @@ ReferralPage::ReferralPage(QWidget* parent) : QWidget(parent)
     m_summary = platform::named(new QLabel(QStringLiteral("获取中"), this), QStringLiteral("标签9"));
     m_summary->setTextFormat(Qt::PlainText);
     const auto button = [this](const char* name, const char* text) {
-        auto* b = platform::named(new QPushButton(QString::fromUtf8(text), this), QString::fromUtf8(name));
+        auto* b = namedButton(this, QString::fromUtf8(name), QString::fromUtf8(text));
         b->setMinimumWidth(120);
         return b;
     };

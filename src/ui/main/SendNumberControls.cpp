@@ -1,6 +1,7 @@
 #include "SendNumberControls.h"
 
 #include "platform/Controls.h"
+#include "ui/common/ClientWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,11 +15,6 @@
 namespace lanque {
 
 namespace {
-QPushButton* button(QWidget* area, const QString& name, const QString& text)
-{
-    return platform::named(new QPushButton(text, area), name);
-}
-
 QLineEdit* lineEdit(QWidget* area, const QString& name, int width)
 {
     auto* edit = platform::named(new QLineEdit(area), name);
@@ -42,12 +38,12 @@ SendNumberControls SendNumberControls::build(QWidget* area)
     auto* layout = static_cast<QVBoxLayout*>(area->layout());
 
     c.designated = lineEdit(area, QStringLiteral("编辑框_发短信_指定"), 150);
-    c.designatedTake = button(area, QStringLiteral("按钮_发短信_指定"), QStringLiteral("指定取号"));
+    c.designatedTake = namedButton(area, QStringLiteral("按钮_发短信_指定"), QStringLiteral("指定取号"));
     c.number = lineEdit(area, QStringLiteral("编辑框_发短信_获取号码"), 160);
-    c.take = button(area, QStringLiteral("按钮_发短信_获取号码"), QStringLiteral("获取手机号"));
-    c.copyNumber = button(area, QStringLiteral("按钮_发短信_复制手机号码"), QStringLiteral("复制手机号码"));
-    c.blacklist = button(area, QStringLiteral("按钮_发短信_全部加黑"), QStringLiteral("号码加黑"));
-    c.release = button(area, QStringLiteral("按钮_发短信_全部释放"), QStringLiteral("释放号码"));
+    c.take = namedButton(area, QStringLiteral("按钮_发短信_获取号码"), QStringLiteral("获取手机号"));
+    c.copyNumber = namedButton(area, QStringLiteral("按钮_发短信_复制手机号码"), QStringLiteral("复制手机号码"));
+    c.blacklist = namedButton(area, QStringLiteral("按钮_发短信_全部加黑"), QStringLiteral("号码加黑"));
+    c.release = namedButton(area, QStringLiteral("按钮_发短信_全部释放"), QStringLiteral("释放号码"));
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(
         platform::caption(area, QStringLiteral("透明标签25"), QStringLiteral("指定号码："), c.designated));
@@ -65,7 +61,7 @@ SendNumberControls SendNumberControls::build(QWidget* area)
     c.sendText = textBox(area, QStringLiteral("编辑框_发短信_发送内容"), 61);
     // A few lines high, also with larger fonts; the SMS box takes the rest of the page.
     c.sendText->setFixedHeight(std::max(61, c.sendText->fontMetrics().lineSpacing() * 3 + 12));
-    c.send = button(area, QStringLiteral("按钮_发短信_提交发短信内容"), QStringLiteral("发送短信"));
+    c.send = namedButton(area, QStringLiteral("按钮_发短信_提交发短信内容"), QStringLiteral("发送短信"));
     layout->addWidget(platform::caption(area, QStringLiteral("透明标签27"), QStringLiteral("发送内容："), c.sendText));
     auto* sendRow = new QHBoxLayout;
     sendRow->addWidget(c.sendText, 1);
@@ -87,7 +83,7 @@ SendNumberControls SendNumberControls::build(QWidget* area)
 
     c.sms = textBox(area, QStringLiteral("编辑框_发短信_短信内容"), 160);
     c.sms->setReadOnly(true);
-    c.copySms = button(area, QStringLiteral("按钮_发短信_复制短信"), QStringLiteral("复制短信"));
+    c.copySms = namedButton(area, QStringLiteral("按钮_发短信_复制短信"), QStringLiteral("复制短信"));
     layout->addWidget(platform::caption(area, QStringLiteral("透明标签28"), QStringLiteral("短信内容："), c.sms));
     auto* smsRow = new QHBoxLayout;
     smsRow->addWidget(c.sms, 1);

@@ -9,6 +9,7 @@
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "platform/ReportView.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/common/ProgressOverlay.h"
 #include "ui/common/ServerGet.h"
@@ -41,8 +42,7 @@ SmsRecordsPage::SmsRecordsPage(QWidget* parent) : QWidget(parent)
     m_channels->addItems(channelChoice::recordsChannelItems());
     m_channels->setCurrentIndex(0);
     m_channels->setMinimumWidth(300);
-    auto* query =
-        platform::named(new QPushButton(QStringLiteral("查询"), this), QStringLiteral("超级按钮_短信明细_刷新"));
+    auto* query = namedButton(this, QStringLiteral("超级按钮_短信明细_刷新"), QStringLiteral("查询"));
     m_list = platform::named(new platform::ReportView(this), QStringLiteral("超级列表框_短信明细"));
     m_list->setColumns({{QStringLiteral("序号"), 50},
                         {QStringLiteral("订单编号"), 130},

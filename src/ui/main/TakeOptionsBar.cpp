@@ -4,6 +4,7 @@
 #include "core/text/WholeNumber.h"
 #include "platform/Controls.h"
 #include "platform/MessageBox.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/main/RegionChooser.h"
 
 #include <QCheckBox>
@@ -31,9 +32,8 @@ TakeOptionsBar::TakeOptionsBar(QWidget* parent) : QWidget(parent)
     m_count->setMaximumWidth(40);
     m_loop =
         platform::named(new QCheckBox(QStringLiteral("不过滤已做号码"), this), QStringLiteral("选择框_取号_不过滤"));
-    m_take = platform::named(new QPushButton(QStringLiteral("获取手机号"), this), QStringLiteral("按钮_取号_获取号码"));
-    m_releaseAll =
-        platform::named(new QPushButton(QStringLiteral("释放号码"), this), QStringLiteral("按钮_取号全部释放"));
+    m_take = namedButton(this, QStringLiteral("按钮_取号_获取号码"), QStringLiteral("获取手机号"));
+    m_releaseAll = namedButton(this, QStringLiteral("按钮_取号全部释放"), QStringLiteral("释放号码"));
 
     auto* row = new QHBoxLayout;
     row->addWidget(
@@ -104,9 +104,8 @@ DesignatedTakeBar::DesignatedTakeBar(QWidget* parent) : QWidget(parent)
 {
     m_number = platform::named(new QLineEdit(this), QStringLiteral("编辑框_取号_指定"));
     m_number->setMinimumWidth(106);
-    m_take = platform::named(new QPushButton(QStringLiteral("指定取号"), this), QStringLiteral("按钮_取号_指定"));
-    m_blacklistAll =
-        platform::named(new QPushButton(QStringLiteral("号码加黑"), this), QStringLiteral("按钮_取号_全部加黑"));
+    m_take = namedButton(this, QStringLiteral("按钮_取号_指定"), QStringLiteral("指定取号"));
+    m_blacklistAll = namedButton(this, QStringLiteral("按钮_取号_全部加黑"), QStringLiteral("号码加黑"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(platform::caption(this, QStringLiteral("透明标签20"), QStringLiteral("指定号码"), m_number));

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowLock.h"
 #include "platform/base/WindowThread.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
 #include <QComboBox>
@@ -53,12 +54,12 @@ ProjectPicker::ProjectPicker(ProjectListKind kind, const Names& names, QWidget* 
     m_list = platform::named(new QComboBox(this), names.list);
     m_list->setMinimumWidth(names.listWidth);
     m_list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_refresh = platform::named(new QPushButton(QStringLiteral("刷新"), this), names.refresh);
+    m_refresh = namedButton(this, names.refresh, QStringLiteral("刷新"));
     m_search = platform::named(new QLineEdit(this), names.search);
     m_search->setMinimumWidth(names.searchWidth);
     m_search->setPlaceholderText(names.searchHint);
     m_search->setAccessibleName(QStringLiteral("项目ID或关键字"));
-    m_searchButton = platform::named(new QPushButton(names.searchButtonText, this), names.searchButton);
+    m_searchButton = namedButton(this, names.searchButton, names.searchButtonText);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
