@@ -15,13 +15,17 @@
 #            against one polling pass                   goal max <= 1 pass, median < 1/2 pass
 #
 # Environment: BENCH_RUNS (10), BENCH_CPU_SECONDS (60), BENCH_SMS (20), BENCH_BUILD_DIR
-# (build-bench). The timings depend on what else the machine does: run it on a quiet machine.
+# (build-bench). BENCH_COMPARE names another build's lanque-client (say, of the commit before a
+# change): its start joins the alternating runs and gets a line of its own. Start times move by
+# more between runs than most changes move them, so compare builds within one run. The timings
+# depend on what else the machine does: run it on a quiet machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/client-session.sh
 source scripts/client-session.sh
 
 runs=${BENCH_RUNS:-10}
+compare=${BENCH_COMPARE:-}
 cpu_seconds=${BENCH_CPU_SECONDS:-60}
 sms=${BENCH_SMS:-20}
 build_dir=${BENCH_BUILD_DIR:-build-bench}
@@ -92,6 +96,10 @@ run "$out/latency" "$bin/lanque-bench-client" latency "$sms" "${client_options[@
 # One unmeasured start of each first, so that both start from a warm file cache.
 run "$out/warm" "$bin/lanque-client" --quit-when-shown "${client_options[@]}"
 run "$out/warm" "$bin/lanque-bench-baseline" --quit-when-shown
+if [ -n "$compare" ]; then
+    run "$out/warm" "$compare" --quit-when-shown "${client_options[@]}"
+fi
+: >"$out/compare-ms"
 : >"$out/client-ms"
 : >"$out/baseline-ms"
 : >"$out/baseline-kb"
@@ -101,6 +109,10 @@ for _ in $(seq "$runs"); do
     run "$out/one" "$bin/lanque-bench-baseline" --quit-when-shown
     value line-ms "$out/one" >>"$out/baseline-ms"
     value peak-rss-kb "$out/one" >>"$out/baseline-kb"
+    if [ -n "$compare" ]; then
+        run "$out/one" "$compare" --quit-when-shown "${client_options[@]}"
+        value line-ms "$out/one" >>"$out/compare-ms"
+    fi
 done
 
 client_ms=$(median <"$out/client-ms")
@@ -108,6 +120,10 @@ baseline_ms=$(median <"$out/baseline-ms")
 r=$(ratio "$client_ms" "$baseline_ms")
 report start "client ${client_ms} ms, baseline ${baseline_ms} ms, ratio ${r}x, goal <= 1.3x (median of $runs)" \
     "$(holds "$r <= 1.3")"
+if [ -n "$compare" ]; then
+    compare_ms=$(median <"$out/compare-ms")
+    printf '%-8s %s\n' compared "$compare ${compare_ms} ms, ratio $(ratio "$compare_ms" "$baseline_ms")x (median of $runs, in the same alternation)"
+fi
 
 client_kb=$(value peak-rss-kb "$out/poll")
 baseline_kb=$(median <"$out/baseline-kb")
