@@ -56,6 +56,8 @@ class ClickLabel : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A dotted frame shows the keyboard focus, as on a link.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A picture box: shows a picture from image bytes, reports mouse presses.

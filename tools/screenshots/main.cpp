@@ -3,6 +3,7 @@
 #include "GuiTestSupport.h"
 
 #include "app/MainWindowLauncher.h"
+#include "app/SignInWindow.h"
 #include "core/numbers/NumberRows.h"
 #include "core/service/ProjectItem.h"
 #include "platform/MessageBox.h"
@@ -58,6 +59,16 @@ int main(int argc, char* argv[])
         data.favourites[service::DemoData::DemoUser] = QStringList{QStringLiteral("1001"), QStringLiteral("1003")};
     });
 
+    // The sign-in window as a returning user sees it.
+    bool ok = true;
+    {
+        SignInWindow signIn;
+        signIn.userNameBox()->setText(service::DemoData::DemoUser);
+        signIn.passwordBox()->setText(service::DemoData::DemoPassword);
+        signIn.show();
+        ok = save(&signIn, folder, QStringLiteral("sign-in"));
+    }
+
     MainWindow* window = createMainWindow();
     window->show();
     window->activateWindow();
@@ -75,7 +86,7 @@ int main(int argc, char* argv[])
     if (!QTest::qWaitFor([numbers] { return numbers->at(0).state == rowState::Arrived; }, 15000))
         return 1;
 
-    bool ok = save(window, folder, QStringLiteral("take"));
+    ok = save(window, folder, QStringLiteral("take")) && ok;
     window->pages()->setCurrentIndex(static_cast<int>(MainPage::Send));
     ok = save(window, folder, QStringLiteral("send")) && ok;
     QTest::mouseClick(window->findChild<QWidget*>(QStringLiteral("超级按钮_项目列表")), Qt::LeftButton);
