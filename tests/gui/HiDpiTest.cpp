@@ -1,32 +1,42 @@
-// The windows at 150 % (QT_SCALE_FACTOR=1.5, set by the test's registration): every caption,
-// label, check box and button shows its whole text.
+// The windows at 150 % (QT_SCALE_FACTOR=1.5, set by the test's registration) in the client's skin:
+// every caption, label, check box and button shows its whole text.
 #include "MainWindowTestBase.h"
 
 #include "app/RegistrationWindow.h"
 #include "app/SignInWindow.h"
+#include "platform/Skin.h"
 #include "ui/channels/ChannelWindow.h"
 #include "ui/main/MainPage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace lanque;
 using namespace lanque::test;
 
 namespace {
 
-// The controls of `window` on screen whose text is wider than the control.
+// The controls of `window` on screen whose text is wider than the control: narrower than the size
+// they ask for, or than their text itself (a style that asks for too little).
 QStringList clippedTexts(const QWidget* window)
 {
     QStringList clipped;
     const auto check = [&clipped](const QWidget* control, const QString& text) {
-        if (!control->isVisible() || text.isEmpty() || control->width() >= control->sizeHint().width())
+        if (!control->isVisible() || text.isEmpty())
+            return;
+        QString shown = text;
+        shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        const int needed = std::max(control->sizeHint().width(), control->fontMetrics().horizontalAdvance(shown));
+        if (control->width() >= needed)
             return;
         clipped << control->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" ") +
-                       QString::number(control->width()) + QStringLiteral(" < ") +
-                       QString::number(control->sizeHint().width());
+                       QString::number(control->width()) + QStringLiteral(" < ") + QString::number(needed);
     };
     for (const QLabel* label : window->findChildren<QLabel*>())
         if (!label->wordWrap())
@@ -41,7 +51,8 @@ QStringList clippedTexts(const QWidget* window)
 class HiDpiTest : public MainWindowTestBase {
     Q_OBJECT
   public:
-    HiDpiTest() : MainWindowTestBase(50) {}
+    // The windows are drawn with the client's own skin, as the program draws them.
+    HiDpiTest() : MainWindowTestBase(50) { platform::applySkin(*qApp); }
 
   private Q_SLOTS:
     void scaledToOneAndAHalf() { QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.5")); }
