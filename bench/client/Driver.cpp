@@ -76,6 +76,17 @@ void Driver::idle(int ms)
     loop.exec();
 }
 
+std::optional<LaunchOptions> Driver::clientOptions(const QStringList& arguments)
+{
+    QString error;
+    std::optional<LaunchOptions> options = parseLaunchOptions(arguments, error);
+    if (options && (options->help || options->quitWhenShown))
+        options.reset();
+    if (!options)
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    return options;
+}
+
 bool Driver::control(const QString& pathAndQuery)
 {
     return platform::serviceGet(QStringLiteral("http://") + app().siteHost + pathAndQuery) == QStringLiteral("1");

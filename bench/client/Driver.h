@@ -1,7 +1,11 @@
 #pragma once
+#include "app/LaunchOptions.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -28,6 +32,10 @@ class Driver {
     bool takeNumbers(MainWindow* window, int count);
     // The rows waiting for their SMS.
     static int waitingRows(const NumberRowModel* rows);
+
+    // The client's launch options of a driven run; none (what is wrong said on stderr) for options
+    // the client does not know, and for --help and --quit-when-shown, which would end the run.
+    static std::optional<LaunchOptions> clientOptions(const QStringList& arguments);
 
     // A control call of lanque-bench-service; true when it answered "1".
     static bool control(const QString& pathAndQuery);

@@ -233,12 +233,9 @@ int main(int argc, char* argv[])
         if (!ok || amount <= 0 || (scenario != QStringLiteral("poll") && scenario != QStringLiteral("latency")))
             return usage();
     }
-    QString error;
-    const auto options = parseLaunchOptions(arguments, error);
-    if (!options || options->help || options->quitWhenShown) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    const auto options = Driver::clientOptions(arguments);
+    if (!options)
         return usage();
-    }
     Driver driver(qEnvironmentVariable("LANQUE_BENCH_USER"), qEnvironmentVariable("LANQUE_BENCH_PASSWORD"));
     if (const auto code = startClient(app, *options))
         return fail("the client ended at its start") + *code;

@@ -78,12 +78,9 @@ int main(int argc, char* argv[])
     const double minutes = arguments.isEmpty() ? 0.0 : arguments.takeFirst().toDouble(&ok);
     if (!ok || minutes <= 0.0)
         return usage();
-    QString error;
-    const auto options = parseLaunchOptions(arguments, error);
-    if (!options || options->help || options->quitWhenShown) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    const auto options = bench::Driver::clientOptions(arguments);
+    if (!options)
         return usage();
-    }
     const double speedUp = qEnvironmentVariableIsSet("SOAK_SPEED_UP")
                                ? qEnvironmentVariable("SOAK_SPEED_UP").toDouble(&ok)
                                : (ok = true, DefaultSpeedUp);
