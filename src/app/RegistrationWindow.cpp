@@ -84,7 +84,9 @@ QLineEdit* RegistrationWindow::addRow(const QString& name, const QString& captio
     grid->addWidget(platform::caption(this, captionName, caption, edit), m_row, 0);
     grid->addWidget(edit, m_row, 1);
     auto* hintLabel = new QLabel(hint, this);
-    hintLabel->setStyleSheet(QStringLiteral("color: #6b7a86;"));
+    QPalette hintPalette = hintLabel->palette();
+    hintPalette.setColor(QPalette::WindowText, QColor(0x6b, 0x7a, 0x86));
+    hintLabel->setPalette(hintPalette);
     grid->addWidget(hintLabel, m_row, 2);
     ++m_row;
     return edit;
