@@ -84,9 +84,7 @@ QLineEdit* RegistrationWindow::addRow(const QString& name, const QString& captio
     grid->addWidget(platform::caption(this, captionName, caption, edit), m_row, 0);
     grid->addWidget(edit, m_row, 1);
     auto* hintLabel = new QLabel(hint, this);
-    QPalette hintPalette = hintLabel->palette();
-    hintPalette.setColor(QPalette::WindowText, QColor(0x6b, 0x7a, 0x86));
-    hintLabel->setPalette(hintPalette);
+    platform::setColour(hintLabel, QPalette::WindowText, QColor(0x6b, 0x7a, 0x86));
     grid->addWidget(hintLabel, m_row, 2);
     ++m_row;
     return edit;

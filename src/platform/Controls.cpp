@@ -10,6 +10,13 @@
 
 namespace lanque::platform {
 
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
 QLabel* caption(QWidget* parent, const QString& name, const QString& text, QWidget* control)
 {
     auto* label = named(new QLabel(text, parent), name);
@@ -62,17 +69,13 @@ void PlaceholderEdit::focusOutEvent(QFocusEvent* event)
 void PlaceholderEdit::updateLook()
 {
     // The placeholder reads as a hint, not as typed text.
-    setProperty("placeholderShown", showsPlaceholder());
-    QPalette p = palette();
-    p.setColor(QPalette::Text, showsPlaceholder() ? QColor(0x90, 0x90, 0x90) : QColor(0x20, 0x20, 0x20));
-    setPalette(p);
+    setColour(this, QPalette::Text, showsPlaceholder() ? QColor(0x90, 0x90, 0x90) : QColor(0x20, 0x20, 0x20));
 }
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setProperty("link", true);
 }
 
 void ClickLabel::paintEvent(QPaintEvent* event)

@@ -17,6 +17,9 @@ template <class W> W* named(W* widget, const QString& name)
     return widget;
 }
 
+// Gives a control one colour of its own (the rest of its palette stays as inherited).
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
+
 // A caption label for a control: the control gets the caption as its accessible name, and the
 // label becomes its buddy, so keyboard users reach the control through the caption.
 QLabel* caption(QWidget* parent, const QString& name, const QString& text, QWidget* control);

@@ -1,5 +1,7 @@
 #include "platform/Skin.h"
 
+#include "platform/Controls.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -75,21 +77,16 @@ class SkinStyle : public QProxyStyle {
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             button->setPalette(accentButtonPalette(button->palette()));
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
-            QPalette palette = group->palette();
-            palette.setColor(QPalette::Window, Panel);
-            group->setPalette(palette);
+            setColour(group, QPalette::Window, Panel);
             group->setAutoFillBackground(true);
+        } else if (auto* link = qobject_cast<ClickLabel*>(widget)) {
+            setColour(link, QPalette::WindowText, Link);
+            QFont font = link->font();
+            font.setUnderline(true);
+            link->setFont(font);
         } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-            if (label->property("link").toBool()) {
-                QPalette palette = label->palette();
-                palette.setColor(QPalette::WindowText, Link);
-                label->setPalette(palette);
-                QFont font = label->font();
-                font.setUnderline(true);
-                label->setFont(font);
-            } else if (qobject_cast<QStatusBar*>(label->parentWidget())) {
+            if (qobject_cast<QStatusBar*>(label->parentWidget()))
                 label->setContentsMargins(8, 0, 8, 0);
-            }
         }
     }
 
