@@ -118,6 +118,7 @@ void CataloguePage::load(const ServiceCall& call)
 {
     QPointer<CataloguePage> self(this);
     m_list->deleteAllRows();
+    m_projectIds.clear();
     platform::WindowLock lock(this);
     m_progress->show();
     m_progress->raise();
@@ -132,6 +133,7 @@ void CataloguePage::load(const ServiceCall& call)
         for (const QString& cell : row)
             cells << shownText(cell);
         m_list->appendRow(cells);
+        m_projectIds << row.at(0);
     }
     lock.release();
     m_progress->hide();
@@ -151,15 +153,14 @@ bool CataloguePage::animateProgress()
 
 void CataloguePage::rowRightClicked(int row, const QPoint& globalPos)
 {
-    if (wholeNumber(m_list->cell(row, 0)) < projectItem::FirstProjectId)
+    if (wholeNumber(projectId(row)) < projectItem::FirstProjectId)
         return;
     popupMenu::popUpAt(m_favouritesBox->isChecked() ? m_removeMenu : m_addMenu, globalPos);
 }
 
 void CataloguePage::addFavourite()
 {
-    const int row = m_list->selectedRow();
-    const QString id = m_list->cell(row, 0);
+    const QString id = projectId(m_list->selectedRow());
     if (id.isEmpty())
         return;
     QPointer<CataloguePage> self(this);
@@ -174,7 +175,7 @@ void CataloguePage::addFavourite()
 
 void CataloguePage::removeFavourite()
 {
-    const QString id = m_list->cell(m_list->selectedRow(), 0);
+    const QString id = projectId(m_list->selectedRow());
     if (wholeNumber(id) < projectItem::FirstProjectId)
         return;
     QPointer<CataloguePage> self(this);
@@ -187,8 +188,12 @@ void CataloguePage::removeFavourite()
     if (!self)
         return;
     // A refusal is not shown: the row simply stays.
-    if (replySucceeded(reply))
-        m_list->deleteRow(m_list->selectedRow());
+    if (replySucceeded(reply)) {
+        const int row = m_list->selectedRow();
+        m_list->deleteRow(row);
+        if (row >= 0 && row < m_projectIds.size())
+            m_projectIds.removeAt(row);
+    }
     lock.release();
     m_progress->hide();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/service/ServiceCalls.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -43,6 +44,8 @@ class CataloguePage : public QWidget {
     void rowRightClicked(int row, const QPoint& globalPos);
     void addFavourite();
     void removeFavourite();
+    // The id of the project listed in that row, as the service sent it; "" for no row.
+    QString projectId(int row) const { return m_projectIds.value(row); }
 
     platform::ReportView* m_list = nullptr;
     QLineEdit* m_search = nullptr;
@@ -53,6 +56,8 @@ class CataloguePage : public QWidget {
     QProgressBar* m_progress = nullptr;
     QMenu* m_addMenu = nullptr;
     QMenu* m_removeMenu = nullptr;
+    // The id of each listed project, in row order (the list shows them, the menus act on them).
+    QStringList m_projectIds;
 };
 
 } // namespace lanque
