@@ -13,6 +13,7 @@
 #include "ui/common/ClientWindow.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/common/ServerGet.h"
+#include "ui/common/ServiceRows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -129,10 +130,7 @@ void CataloguePage::load(const ServiceCall& call)
         return;
     m_progress->setValue(m_progress->maximum());
     for (const QStringList& row : catalogueRows(reply)) {
-        QStringList cells;
-        for (const QString& cell : row)
-            cells << shownText(cell);
-        m_list->appendRow(cells);
+        serviceRows::append(m_list, row);
         m_projectIds << row.at(0);
     }
     lock.release();
@@ -168,7 +166,7 @@ void CataloguePage::addFavourite()
     if (!self)
         return;
     if (replySucceeded(reply))
-        m_list->setCell(m_list->selectedRow(), FavouriteColumn, FavouriteMark);
+        serviceRows::setCell(m_list, m_list->selectedRow(), FavouriteColumn, FavouriteMark);
     else
         platform::messageBox(window(), reply);
 }
