@@ -8,6 +8,7 @@ find_package(nlohmann_json 3.11 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Test Multimedia)
 find_package(Qt6Keychain REQUIRED)
+find_package(QCoro6 REQUIRED COMPONENTS Core)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 # Debian's cpp-httplib is a compiled library whose struct layout depends on the defines of its
 # .pc file: it must be found through pkg-config, never by including the header alone.

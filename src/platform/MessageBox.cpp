@@ -22,45 +22,71 @@ MessageBoxHandler& handler()
 
 MessageAnswer showReal(QWidget* parent, const ShownMessage& m)
 {
-    QMessageBox box(parent);
-    box.setWindowTitle(m.title.isEmpty() ? defaultMessageTitle() : m.title);
+    QMessageBox* box = makeMessageBox(parent, m);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    const int result = box->exec();
+    delete box;
+    return answerOf(result, m.buttons);
+}
+} // namespace
+
+QMessageBox* makeMessageBox(QWidget* parent, const ShownMessage& m)
+{
+    auto* box = new QMessageBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(m.title.isEmpty() ? defaultMessageTitle() : m.title);
     // A reply of any size is cut to what a message box can show.
-    box.setText(shownText(m.text, MessageTextLimit));
-    box.setTextFormat(Qt::PlainText); // service texts are shown as they came, never as markup
+    box->setText(shownText(m.text, MessageTextLimit));
+    box->setTextFormat(Qt::PlainText); // service texts are shown as they came, never as markup
     switch (m.icon) {
     case MessageIcon::Question:
-        box.setIcon(QMessageBox::Question);
+        box->setIcon(QMessageBox::Question);
         break;
     case MessageIcon::Error:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case MessageIcon::None:
-        box.setIcon(QMessageBox::NoIcon);
+        box->setIcon(QMessageBox::NoIcon);
         break;
     }
     switch (m.buttons) {
     case MessageButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
+        box->setStandardButtons(QMessageBox::Ok);
         break;
     case MessageButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
     case MessageButtons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
     }
-    switch (box.exec()) {
+    return box;
+}
+
+MessageAnswer answerOf(int standardButton, MessageButtons buttons)
+{
+    switch (standardButton) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;
     case QMessageBox::No:
         return MessageAnswer::No;
     case QMessageBox::Cancel:
         return MessageAnswer::Cancel;
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
     default:
-        return m.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+        // Closed without a button (Escape, the close box): the box's "no".
+        return buttons == MessageButtons::Ok      ? MessageAnswer::Ok
+               : buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                  : MessageAnswer::Cancel;
     }
 }
-} // namespace
+
+MessageBoxHandler messageBoxHandler()
+{
+    QMutexLocker lock(&handlerMutex);
+    return handler();
+}
 
 QString defaultMessageTitle()
 {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 namespace lanque::platform {
@@ -27,6 +28,13 @@ using MessageBoxHandler = std::function<MessageAnswer(QWidget* parent, const Sho
 
 // Replaces the real message box (tests). An empty handler brings the real one back.
 void setMessageBoxHandler(MessageBoxHandler handler);
+
+// The handler set by a test, or none.
+MessageBoxHandler messageBoxHandler();
+// The real box for `message`, deleted once closed, not yet shown.
+QMessageBox* makeMessageBox(QWidget* parent, const ShownMessage& message);
+// The answer of a closed box from its clicked standard button (0: closed without a button).
+MessageAnswer answerOf(int standardButton, MessageButtons buttons);
 
 // The title a message box gets when its caller gives none.
 QString defaultMessageTitle();

@@ -1,5 +1,10 @@
 #include "GuiTestSupport.h"
 
+#include "platform/base/Async.h"
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTest>
+
 #include "core/Globals.h"
 #include "data/StoreFolder.h"
 #include "service/DemoData.h"
@@ -153,6 +158,24 @@ QStringList items(const QComboBox* list)
     for (int i = 0; i < list->count(); ++i)
         out << list->itemText(i);
     return out;
+}
+
+bool settle(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    // Two quiet turns in a row: a handler may start its next wait from a queued reply.
+    int quietTurns = 0;
+    while (quietTurns < 2) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        quietTurns = platform::waitsInFlight() == 0 ? quietTurns + 1 : 0;
+        if (quietTurns == 0) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(2);
+        }
+    }
+    return true;
 }
 
 void typeText(QWidget* edit, const QString& text)

@@ -82,6 +82,11 @@ void whenIdle(std::function<void()> action);
 // after `timeoutMs`.
 void whenShown(const QString& windowName, std::function<void(QWidget*)> action, int timeoutMs = 10000);
 
+// Lets the client's handlers run until none of them waits for the service or a pause any more
+// (a poller's pause between its passes does not count): what a click started has then ended.
+// False when they still wait after `timeoutMs`.
+bool settle(int timeoutMs = 20000);
+
 // Types text into an edit box the way a user would, also Chinese text.
 void typeText(QWidget* edit, const QString& text);
 

@@ -19,4 +19,18 @@ platform::MessageAnswer pageMessage(QWidget* page, const QString& text, const QS
         noAnswer);
 }
 
+QCoro::Task<std::optional<platform::MessageAnswer>> pageAsk(QWidget* page, QString text, QString title,
+                                                            platform::MessageIcon icon,
+                                                            platform::MessageButtons buttons)
+{
+    const platform::Lifeline line = platform::lifeline(page);
+    if (!line.alive())
+        co_return std::nullopt;
+    const std::optional<platform::MessageAnswer> answer =
+        co_await platform::ask(page->window(), std::move(text), std::move(title), icon, buttons);
+    if (!line.alive())
+        co_return std::nullopt;
+    co_return answer;
+}
+
 } // namespace lanque

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Awaits.h"
 #include "platform/MessageBox.h"
 
 class QWidget;
@@ -11,5 +12,10 @@ namespace lanque {
 platform::MessageAnswer pageMessage(QWidget* page, const QString& text, const QString& title = {},
                                     platform::MessageIcon icon = platform::MessageIcon::Question,
                                     platform::MessageButtons buttons = platform::MessageButtons::Ok);
+
+// The same, awaited (platform::ask over the page's window); nothing when the page went meanwhile.
+QCoro::Task<std::optional<platform::MessageAnswer>>
+pageAsk(QWidget* page, QString text, QString title = {}, platform::MessageIcon icon = platform::MessageIcon::Question,
+        platform::MessageButtons buttons = platform::MessageButtons::Ok);
 
 } // namespace lanque

@@ -1,5 +1,7 @@
 #include "ui/common/ServerGet.h"
 
+#include "core/text/Gbk.h"
+#include "platform/Awaits.h"
 #include "platform/WindowLock.h"
 #include "platform/base/ServiceCall.h"
 #include "platform/base/WindowThread.h"
@@ -107,6 +109,71 @@ std::optional<QString> heldServerGet(QWidget* window, const ServiceCall& call)
 std::optional<QString> heldWebGet(QWidget* window, const ServiceCall& call)
 {
     return held(window, [window, &call] { return webGet(window, call); });
+}
+
+namespace {
+QString urlFor(const ServiceCall& call)
+{
+    const CurrentUser& user = currentUser();
+    return call.url(serverTable(), {user.userName, user.password});
+}
+
+std::optional<QString> asText(const std::optional<QByteArray>& bytes)
+{
+    return bytes ? std::optional<QString>(gbkDecode(*bytes)) : std::nullopt;
+}
+
+platform::LateReply lateBytes(LateText late)
+{
+    if (!late)
+        return {};
+    return [late = std::move(late)](const QByteArray& reply) { late(gbkDecode(reply)); };
+}
+} // namespace
+
+QCoro::Task<std::optional<QString>> serviceText(QObject* context, ServiceCall call)
+{
+    co_return asText(co_await platform::getBytes(platform::lifeline(context), urlFor(call), call.timeoutMs));
+}
+
+QCoro::Task<std::optional<QByteArray>> serviceBytes(QObject* context, ServiceCall call)
+{
+    return platform::getBytes(platform::lifeline(context), urlFor(call), call.timeoutMs);
+}
+
+QCoro::Task<std::optional<QString>> webText(QObject* context, ServiceCall call)
+{
+    co_return asText(co_await platform::webFetchBytes(platform::lifeline(context), urlFor(call)));
+}
+
+QCoro::Task<std::optional<QString>> heldServiceText(QWidget* window, ServiceCall call)
+{
+    const platform::WindowLock hold(window);
+    co_return co_await serviceText(window, std::move(call));
+}
+
+QCoro::Task<std::optional<QString>> heldWebText(QWidget* window, ServiceCall call)
+{
+    const platform::WindowLock hold(window);
+    co_return co_await webText(window, std::move(call));
+}
+
+QCoro::Task<std::optional<QString>> serviceTextBeyond(QObject* context, ServiceCall call, LateText late)
+{
+    co_return asText(co_await platform::getBytes(platform::lifeline(context), urlFor(call), call.timeoutMs,
+                                                 lateBytes(std::move(late))));
+}
+
+QCoro::Task<std::optional<QString>> heldServiceTextBeyond(QWidget* window, ServiceCall call, LateText late)
+{
+    const platform::WindowLock hold(window);
+    co_return co_await serviceTextBeyond(window, std::move(call), std::move(late));
+}
+
+QCoro::Task<std::optional<QString>> webTextBeyond(QObject* context, ServiceCall call, LateText late)
+{
+    co_return asText(
+        co_await platform::webFetchBytes(platform::lifeline(context), urlFor(call), lateBytes(std::move(late))));
 }
 
 } // namespace lanque
