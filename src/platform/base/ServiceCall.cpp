@@ -69,6 +69,26 @@ QCoro::Task<std::optional<QByteArray>> getBytes(Lifeline line, QString url, int 
         std::move(late));
 }
 
+QCoro::Task<std::optional<HttpReply>> getReply(Lifeline line, QString url, int timeoutMs)
+{
+    auto status = std::make_shared<std::atomic<int>>(0);
+    const std::optional<QByteArray> body = co_await await(
+        std::move(line),
+        [url, timeoutMs, status](const std::atomic<bool>* stop) {
+            HttpRequest request;
+            request.setTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
+            request.setStopFlag(stop);
+            request.open(QStringLiteral("GET"), url);
+            request.send();
+            *status = request.status();
+            return request.responseBody();
+        },
+        {});
+    if (!body)
+        co_return std::nullopt;
+    co_return HttpReply{status->load(), *body};
+}
+
 QCoro::Task<std::optional<QByteArray>> webFetchBytes(Lifeline line, QString url, LateReply late)
 {
     return await(

@@ -19,6 +19,13 @@ namespace lanque::platform {
 using LateReply = std::function<void(const QByteArray& reply)>;
 QCoro::Task<std::optional<QByteArray>> getBytes(Lifeline line, QString url, int timeoutMs = ServiceTimeoutMs,
                                                 LateReply late = {});
+// The same with the reply's status (0 when nothing came back), for a file whose error page must
+// never be taken for it.
+struct HttpReply {
+    int status = 0;
+    QByteArray body;
+};
+QCoro::Task<std::optional<HttpReply>> getReply(Lifeline line, QString url, int timeoutMs = ServiceTimeoutMs);
 // The same through WebFetch (browser-like headers, 15-second time-outs).
 QCoro::Task<std::optional<QByteArray>> webFetchBytes(Lifeline line, QString url, LateReply late = {});
 
@@ -29,6 +36,13 @@ QString serviceGet(const QString& url, int timeoutMs = ServiceTimeoutMs);
 // The same with the reply's bytes as they came (a picture); empty when nothing came back.
 QByteArray serviceGetBytes(const QString& url, int timeoutMs = ServiceTimeoutMs);
 
+// The same with the reply's status (0 when nothing came back), for a file whose error page must
+// never be taken for it.
+struct HttpReply {
+    int status = 0;
+    QByteArray body;
+};
+QCoro::Task<std::optional<HttpReply>> getReply(Lifeline line, QString url, int timeoutMs = ServiceTimeoutMs);
 // The same through WebFetch (browser-like headers, 15-second time-outs), the body as GBK text.
 QString webFetchText(const QString& url);
 
