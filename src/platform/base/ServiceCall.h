@@ -36,13 +36,6 @@ QString serviceGet(const QString& url, int timeoutMs = ServiceTimeoutMs);
 // The same with the reply's bytes as they came (a picture); empty when nothing came back.
 QByteArray serviceGetBytes(const QString& url, int timeoutMs = ServiceTimeoutMs);
 
-// The same with the reply's status (0 when nothing came back), for a file whose error page must
-// never be taken for it.
-struct HttpReply {
-    int status = 0;
-    QByteArray body;
-};
-QCoro::Task<std::optional<HttpReply>> getReply(Lifeline line, QString url, int timeoutMs = ServiceTimeoutMs);
 // The same through WebFetch (browser-like headers, 15-second time-outs), the body as GBK text.
 QString webFetchText(const QString& url);
 
