@@ -19,9 +19,8 @@ platform::MessageAnswer pageMessage(QWidget* page, const QString& text, const QS
         noAnswer);
 }
 
-QCoro::Task<std::optional<platform::MessageAnswer>> pageAsk(QWidget* page, QString text, QString title,
-                                                            platform::MessageIcon icon,
-                                                            platform::MessageButtons buttons)
+QCoro::Task<std::optional<platform::MessageAnswer>>
+pageAsk(QWidget* page, QString text, QString title, platform::MessageIcon icon, platform::MessageButtons buttons)
 {
     const platform::Lifeline line = platform::lifeline(page);
     if (!line.alive())

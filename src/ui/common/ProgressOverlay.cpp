@@ -1,5 +1,6 @@
 #include "ui/common/ProgressOverlay.h"
 
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/base/WindowThread.h"
 
@@ -25,7 +26,18 @@ void show(QProgressBar* bar)
     bar->raise();
 }
 
-bool animate(QWidget* page, QProgressBar* bar)
+QCoro::Task<bool> animate(QWidget* page, QProgressBar* bar)
+{
+    const platform::Lifeline line = platform::lifeline(page);
+    for (int value = Step; value <= 100; value += Step) {
+        bar->setValue(value);
+        if (!co_await platform::pause(line, StepPauseMs))
+            co_return false;
+    }
+    co_return true;
+}
+
+bool animateBlocking(QWidget* page, QProgressBar* bar)
 {
     QPointer<QWidget> self(page);
     for (int value = Step; value <= bar->maximum(); value += Step) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/base/Async.h"
+
 #include <QString>
 
 class QProgressBar;
@@ -16,11 +18,13 @@ QProgressBar* create(QWidget* page, const QString& name);
 // Shows the bar over the page's controls.
 void show(QProgressBar* bar);
 
-// Steps the bar with its pauses, on the window thread; false when the page went away meanwhile.
-bool animate(QWidget* page, QProgressBar* bar);
+// Steps the bar with its pauses; false when the page went away (or its window was closed)
+// meanwhile.
+QCoro::Task<bool> animate(QWidget* page, QProgressBar* bar);
 
-// The same from a worker: each step handed to the window thread, each pause the worker's own.
-// False when the worker is stopping.
+// The first design's forms, through nested waits and a worker's hand-overs (go once no page uses
+// them).
+bool animateBlocking(QWidget* page, QProgressBar* bar);
 bool animateFromWorker(QWidget* page, QProgressBar* bar);
 
 } // namespace lanque::progressOverlay

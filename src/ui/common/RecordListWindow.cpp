@@ -27,7 +27,7 @@ RecordListWindow::RecordListWindow(RecordListSpec spec, QWidget* parent)
 
 bool RecordListWindow::reload()
 {
-    return loadRows(this, m_list, m_spec.call, m_spec.rows);
+    return loadRowsBlocking(this, m_list, m_spec.call, m_spec.rows);
 }
 
 } // namespace lanque

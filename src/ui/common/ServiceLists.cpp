@@ -11,24 +11,46 @@
 
 namespace lanque {
 
-bool loadRows(QWidget* window, platform::ReportView* list, const ServiceCall& call, const RowsOfReply& rows)
+QCoro::Task<bool> loadRows(QWidget* window, platform::ReportView* list, ServiceCall call, RowsOfReply rows)
+{
+    const std::optional<QString> reply = co_await heldWebText(window, std::move(call));
+    if (!reply)
+        co_return false;
+    // The window is held while the request waits, so nothing else fills the list meanwhile.
+    list->deleteAllRows();
+    serviceRows::appendAll(list, rows(*reply));
+    co_return true;
+}
+
+QCoro::Task<bool> loadItems(QWidget* window, QComboBox* list, ServiceCall call, ItemsOfReply items)
+{
+    const std::optional<QString> reply = co_await heldWebText(window, std::move(call));
+    if (!reply)
+        co_return false;
+    list->clear();
+    // A message of any size shows cut, as every service text in a list does.
+    for (const QString& item : items(*reply))
+        list->addItem(shownText(item));
+    list->setCurrentIndex(0);
+    co_return true;
+}
+
+bool loadRowsBlocking(QWidget* window, platform::ReportView* list, const ServiceCall& call, const RowsOfReply& rows)
 {
     const std::optional<QString> reply = heldWebGet(window, call);
     if (!reply)
         return false;
-    // The window is held while the request waits, so nothing else fills the list meanwhile.
     list->deleteAllRows();
     serviceRows::appendAll(list, rows(*reply));
     return true;
 }
 
-bool loadItems(QWidget* window, QComboBox* list, const ServiceCall& call, const ItemsOfReply& items)
+bool loadItemsBlocking(QWidget* window, QComboBox* list, const ServiceCall& call, const ItemsOfReply& items)
 {
     const std::optional<QString> reply = heldWebGet(window, call);
     if (!reply)
         return false;
     list->clear();
-    // A message of any size shows cut, as every service text in a list does.
     for (const QString& item : items(*reply))
         list->addItem(shownText(item));
     list->setCurrentIndex(0);

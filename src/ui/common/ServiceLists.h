@@ -1,5 +1,6 @@
 #pragma once
 #include "core/service/ServiceCalls.h"
+#include "platform/base/Async.h"
 
 #include <QList>
 #include <QString>
@@ -20,12 +21,17 @@ using RowsOfReply = std::function<QList<QStringList>(const QString&)>;
 using ItemsOfReply = std::function<QStringList(const QString&)>;
 
 // Lists filled from one web fetch of the service, with the window held for the request. Each is
-// false when the window went away meanwhile.
+// false when the window went away (or was closed) meanwhile.
+
+// The same, blocking its caller through a nested wait (the first design; goes once no page
+// uses it).
+bool loadRowsBlocking(QWidget* window, platform::ReportView* list, const ServiceCall& call, const RowsOfReply& rows);
+bool loadItemsBlocking(QWidget* window, QComboBox* list, const ServiceCall& call, const ItemsOfReply& items);
 
 // Empties the list and adds the rows read from the reply.
-bool loadRows(QWidget* window, platform::ReportView* list, const ServiceCall& call, const RowsOfReply& rows);
+QCoro::Task<bool> loadRows(QWidget* window, platform::ReportView* list, ServiceCall call, RowsOfReply rows);
 
 // Empties the list, adds the items read from the reply and selects the first.
-bool loadItems(QWidget* window, QComboBox* list, const ServiceCall& call, const ItemsOfReply& items);
+QCoro::Task<bool> loadItems(QWidget* window, QComboBox* list, ServiceCall call, ItemsOfReply items);
 
 } // namespace lanque

@@ -116,7 +116,7 @@ void DockingPage::reload()
     m_list->deleteAllRows();
     platform::WindowLock lock(this);
     progressOverlay::show(m_progress);
-    if (!progressOverlay::animate(this, m_progress))
+    if (!progressOverlay::animateBlocking(this, m_progress))
         return;
     const QString reply = serverGet(this, calls::dockings());
     if (!self)

@@ -19,7 +19,7 @@ bool refreshRecordList(QWidget* page, platform::ReportView* list, QProgressBar* 
     progressOverlay::show(progress);
     if (afterClear)
         afterClear();
-    if (!progressOverlay::animate(page, progress))
+    if (!progressOverlay::animateBlocking(page, progress))
         return false;
     const QString reply = request();
     if (!self)

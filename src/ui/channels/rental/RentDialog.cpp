@@ -74,8 +74,8 @@ RentDialog::RentDialog(QWidget* parent) : QWidget(parent, Qt::Window)
 void RentDialog::start()
 {
     QPointer<RentDialog> self(this);
-    if (!loadItems(this, m_countries, rentalCalls::countries(), channelReplies::recordItems) ||
-        !loadItems(this, m_durations, rentalCalls::durations(), rentalReplies::durationItems))
+    if (!loadItemsBlocking(this, m_countries, rentalCalls::countries(), channelReplies::recordItems) ||
+        !loadItemsBlocking(this, m_durations, rentalCalls::durations(), rentalReplies::durationItems))
         return;
     if (self)
         Q_EMIT created();

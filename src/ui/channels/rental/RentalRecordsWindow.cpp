@@ -64,7 +64,7 @@ RentalRecordsWindow::RentalRecordsWindow(QWidget* parent)
 
 bool RentalRecordsWindow::fill()
 {
-    return reload() && loadItems(this, m_durations, rentalCalls::durations(), rentalReplies::durationItems);
+    return reload() && loadItemsBlocking(this, m_durations, rentalCalls::durations(), rentalReplies::durationItems);
 }
 
 void RentalRecordsWindow::rowClicked()

@@ -129,7 +129,7 @@ void RentalWindow::start()
 
 bool RentalWindow::loadNumbers()
 {
-    return loadItems(this, m_numbers, rentalCalls::rentedNumbers(), rentalReplies::rentedNumberItems);
+    return loadItemsBlocking(this, m_numbers, rentalCalls::rentedNumbers(), rentalReplies::rentedNumberItems);
 }
 
 void RentalWindow::toggleFetching()
