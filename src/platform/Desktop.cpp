@@ -1,7 +1,6 @@
 #include "platform/Desktop.h"
 
 #include "platform/base/Module.h"
-#include "platform/base/WindowThread.h"
 #include "platform/modules/ModuleEntries.h"
 
 #include <QClipboard>
@@ -13,30 +12,30 @@ namespace lanque::platform {
 
 void setClipboardText(const QString& text)
 {
-    runBlockingOnWindowThread(qApp, [text] {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(text);
-    });
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
 }
 
 QString clipboardText()
 {
-    return onWindowThread<QString>(qApp, [] {
-        const QClipboard* clipboard = QGuiApplication::clipboard();
-        return clipboard ? clipboard->text() : QString();
-    });
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
 }
 
 void playAlert()
 {
-    postToWindowThread(qApp, [] {
-        // The audio stack is a module loaded with the first code, not at start. Without it the
-        // alert stays silent, as on a desktop without a sound device.
-        const auto play =
-            reinterpret_cast<modules::PlaySound>(moduleEntry(modules::SoundModule, modules::PlaySoundEntry));
-        if (play)
-            play(QStringLiteral("qrc:/lanque/alert.wav"), 0.8f);
-    });
+    // Played on the event loop's next turn, after what the caller shows with it.
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            // The audio stack is a module loaded with the first code, not at start. Without it the
+            // alert stays silent, as on a desktop without a sound device.
+            const auto play =
+                reinterpret_cast<modules::PlaySound>(moduleEntry(modules::SoundModule, modules::PlaySoundEntry));
+            if (play)
+                play(QStringLiteral("qrc:/lanque/alert.wav"), 0.8f);
+        },
+        Qt::QueuedConnection);
 }
 
 bool openServiceUrl(const QString& address)
@@ -51,8 +50,7 @@ bool openServiceUrl(const QString& address)
 
 bool openClientUrl(const QUrl& url)
 {
-    return onWindowThread<bool>(
-        qApp, [url] { return QDesktopServices::openUrl(url); }, false);
+    return QDesktopServices::openUrl(url);
 }
 
 bool startProgram(const QString& programFile, const QStringList& arguments)

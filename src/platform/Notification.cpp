@@ -1,7 +1,6 @@
 #include "platform/Notification.h"
 
 #include "platform/Tray.h"
-#include "platform/base/WindowThread.h"
 
 #include <QApplication>
 #include <QMutex>
@@ -40,17 +39,21 @@ void setNotificationHandler(NotificationHandler h)
 void showNotification(const QString& title, const QString& text)
 {
     const ShownNotification n{title, text};
-    postToWindowThread(qApp, [n] {
-        NotificationHandler h;
-        {
-            QMutexLocker lock(&handlerMutex);
-            h = handler();
-        }
-        if (h)
-            h(n);
-        else
-            showReal(n);
-    });
+    // Shown on the event loop's next turn, after the row that it tells of.
+    QMetaObject::invokeMethod(
+        qApp,
+        [n] {
+            NotificationHandler h;
+            {
+                QMutexLocker lock(&handlerMutex);
+                h = handler();
+            }
+            if (h)
+                h(n);
+            else
+                showReal(n);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace lanque::platform
