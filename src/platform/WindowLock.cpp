@@ -1,16 +1,12 @@
 #include "platform/WindowLock.h"
 
-#include "platform/base/WindowThread.h"
-
-#include <QCoreApplication>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
 namespace lanque::platform {
 
-// What one lock holds. Shared with the hand-overs that take and end it on the window thread, and
-// only read or written there.
+// What one lock holds.
 struct WindowLock::Hold {
     QPointer<QWidget> window;
 };
@@ -70,11 +66,8 @@ WindowLock::WindowLock(QWidget* widget)
 {
     if (!widget)
         return;
-    auto hold = std::make_shared<Hold>();
-    m_hold = hold;
-    // The hold is kept even when the hand-over gave up: a take that had already started still
-    // counts, and the queued end must undo it.
-    runBlockingOnWindowThread(widget, [widget, hold] { take(widget, *hold); });
+    m_hold = std::make_shared<Hold>();
+    take(widget, *m_hold);
 }
 
 WindowLock& WindowLock::operator=(WindowLock&& other) noexcept
@@ -88,17 +81,10 @@ WindowLock& WindowLock::operator=(WindowLock&& other) noexcept
 
 void WindowLock::release()
 {
-    std::shared_ptr<Hold> hold = std::move(m_hold);
+    const std::shared_ptr<Hold> hold = std::move(m_hold);
     m_hold = nullptr;
-    if (!hold)
-        return;
-    if (isWindowThread()) {
+    if (hold)
         end(*hold);
-        return;
-    }
-    // Queued, so the window becomes usable after the worker's earlier writes have been applied.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        postToWindowThread(app, [hold] { end(*hold); });
 }
 
 } // namespace lanque::platform

@@ -5,15 +5,12 @@ class QWidget;
 
 namespace lanque::platform {
 
-// Keeps the window of a widget disabled while a handler or a worker waits (for the service, or
-// for a pause). Holds are counted per window: the window is usable again only when its last hold
-// ends, so a loader that ends cannot re-enable a window in which another handler still waits.
-// Disabling takes the keyboard focus from the window's controls; the first hold remembers the
-// control that had it and the last one gives it back, so the user goes on where he was.
-//
-// On the window thread a hold is taken and ended at once. On a worker it is taken through a
-// blocking hand-over (nothing is held when the worker is stopping or the widget is gone) and ended
-// with a queued one, after the worker's earlier writes. A hold whose window has gone does nothing.
+// Keeps the window of a widget disabled while a handler waits (for the service, or for a pause),
+// so that Qt drops a second click or key meant for it. Holds are counted per window: the window
+// is usable again only when its last hold ends, so a loader that ends cannot re-enable a window
+// in which another handler still waits. Disabling takes the keyboard focus from the window's
+// controls; the first hold remembers the control that had it and the last one gives it back, so
+// the user goes on where he was. A hold whose window has gone does nothing. Window thread only.
 class WindowLock {
   public:
     WindowLock() = default; // holds nothing

@@ -1,21 +1,15 @@
 #include "platform/WindowLock.h"
-#include "platform/base/WindowThread.h"
-#include "platform/base/Worker.h"
+#include "platform/Awaits.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-
-using lanque::platform::onWindowThread;
 using lanque::platform::WindowLock;
-using lanque::platform::Worker;
 
 namespace {
 
@@ -69,48 +63,24 @@ TEST_F(LockedWindow, MovedHoldEndsOnce)
     EXPECT_TRUE(m_window.isEnabled());
 }
 
-TEST_F(LockedWindow, WorkerHoldEndingLeavesTheHandlersHold)
+// A handler holding the window while it waits: the hold lives in its coroutine frame.
+QCoro::Task<> holdingHandler(QWidget* window, int ms, bool* enabledMeanwhile)
 {
-    WindowLock handler(&m_window);
-    std::atomic<bool> disabledDuringHold{true};
-    std::atomic<bool> enabledAfterTake{true};
-    Worker loader([&] {
-        QWidget* window = &m_window;
-        {
-            WindowLock hold(window);
-            enabledAfterTake = onWindowThread<bool>(
-                window, [window] { return window->isEnabled(); }, true);
-        }
-        // Read after the queued end has been applied (hand-overs keep the worker's order).
-        disabledDuringHold = !onWindowThread<bool>(
-            window, [window] { return window->isEnabled(); }, true);
-    });
-    loader.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !loader.isRunning(); }, 5000));
-    loader.stopAndWait();
-    EXPECT_FALSE(enabledAfterTake.load());
-    EXPECT_TRUE(disabledDuringHold.load()) << "the loader's end re-enabled the handler's window";
-
-    handler.release();
-    EXPECT_TRUE(m_window.isEnabled());
-    EXPECT_EQ(m_window.focusWidget(), m_second);
+    const WindowLock hold(window);
+    *enabledMeanwhile = window->isEnabled();
+    co_await lanque::platform::pause(window, ms);
 }
 
-TEST_F(LockedWindow, WorkerTakesAndEndsAHold)
+TEST_F(LockedWindow, LoaderEndingLeavesTheHandlersHold)
 {
-    std::atomic<bool> enabledDuringHold{true};
-    Worker loader([&] {
-        QWidget* window = &m_window;
-        WindowLock hold(window);
-        enabledDuringHold = onWindowThread<bool>(
-            window, [window] { return window->isEnabled(); }, true);
-    });
-    loader.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !loader.isRunning(); }, 5000));
-    loader.stopAndWait();
-    EXPECT_FALSE(enabledDuringHold.load());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window.isEnabled(); }, 5000));
-    EXPECT_EQ(m_window.focusWidget(), m_second);
+    bool handlerSawEnabled = true;
+    bool loaderSawEnabled = true;
+    holdingHandler(&m_window, 60000, &handlerSawEnabled);
+    holdingHandler(&m_window, 10, &loaderSawEnabled);
+    EXPECT_FALSE(handlerSawEnabled);
+    EXPECT_FALSE(loaderSawEnabled);
+    QTest::qWait(100); // the loader's pause has ended, and its hold with it
+    EXPECT_FALSE(m_window.isEnabled()) << "the loader's end re-enabled the handler's window";
 }
 
 TEST(WindowLockTest, HoldOutlivingItsWindowDoesNothing)
@@ -121,25 +91,6 @@ TEST(WindowLockTest, HoldOutlivingItsWindowDoesNothing)
     EXPECT_FALSE(window->isEnabled());
     delete window;
     hold.release();
-
-    // The same from a worker: its queued end arrives after the window has gone.
-    auto* other = new QWidget;
-    other->show();
-    std::atomic<bool> held{false};
-    std::atomic<bool> windowGone{false};
-    Worker loader([&] {
-        WindowLock workerHold(other);
-        held = true;
-        while (!windowGone.load())
-            QThread::msleep(1);
-    });
-    loader.start();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 5000));
-    EXPECT_FALSE(other->isEnabled());
-    delete other;
-    windowGone = true;
-    loader.stopAndWait();
-    QCoreApplication::processEvents();
 }
 
 } // namespace
