@@ -107,7 +107,8 @@ QCoro::Task<std::optional<int>> dialogResult(QDialog* dialog)
     QObject::connect(dialog, &QDialog::finished, dialog, [done](int result) { done.set(result); });
     const Lifeline::Subscription cutWatch = line.onCut([done] { done.set(std::nullopt); });
     dialog->open();
-    co_return co_await done;
+    const auto result = co_await done;
+    co_return result;
 }
 
 } // namespace lanque::platform

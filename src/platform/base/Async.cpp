@@ -136,7 +136,8 @@ QCoro::Task<bool> pause(Lifeline line, int ms, PauseKind kind)
     // The timer belongs to the application, never to the awaiting frame: the frame may end inside
     // the timer's own signal. A pause cut short leaves it to fire into a result already set.
     QTimer::singleShot(timing::scaled(ms), QCoreApplication::instance(), [done] { done.set(true); });
-    co_return co_await done;
+    const auto result = co_await done;
+    co_return result;
 }
 
 namespace detail {

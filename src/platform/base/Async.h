@@ -39,13 +39,15 @@ template <class T> class Pending {
 
     auto operator co_await() const noexcept
     {
+        // Trivial on purpose (g++ 12 may destroy an awaiter made in a co_await expression twice);
+        // the awaited Pending is a named value of the awaiting frame, so its state outlives it.
         struct Awaiter {
-            std::shared_ptr<State> state;
+            State* state;
             bool await_ready() const noexcept { return state->value.has_value(); }
             void await_suspend(std::coroutine_handle<> waiter) noexcept { state->waiter = waiter; }
             T await_resume() { return std::move(*state->value); }
         };
-        return Awaiter{m_state};
+        return Awaiter{m_state.get()};
     }
 
   private:
@@ -140,7 +142,8 @@ template <class F> QCoro::Task<std::optional<std::invoke_result_t<F>>> offWindow
         auto result = std::make_shared<Result>(work());
         detail::toWindowThread([done, result] { done.set(std::move(*result)); });
     });
-    co_return co_await done;
+    std::optional<Result> result = co_await done;
+    co_return result;
 }
 
 } // namespace lanque::platform

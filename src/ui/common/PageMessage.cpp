@@ -25,8 +25,8 @@ pageAsk(QWidget* page, QString text, QString title, platform::MessageIcon icon, 
     const platform::Lifeline line = platform::lifeline(page);
     if (!line.alive())
         co_return std::nullopt;
-    const std::optional<platform::MessageAnswer> answer =
-        co_await platform::ask(page->window(), std::move(text), std::move(title), icon, buttons);
+    QWidget* const window = page->window();
+    const std::optional<platform::MessageAnswer> answer = co_await platform::ask(window, text, title, icon, buttons);
     if (!line.alive())
         co_return std::nullopt;
     co_return answer;

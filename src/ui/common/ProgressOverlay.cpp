@@ -31,7 +31,8 @@ QCoro::Task<bool> animate(QWidget* page, QProgressBar* bar)
     const platform::Lifeline line = platform::lifeline(page);
     for (int value = Step; value <= 100; value += Step) {
         bar->setValue(value);
-        if (!co_await platform::pause(line, StepPauseMs))
+        const bool paused = co_await platform::pause(line, StepPauseMs);
+        if (!paused)
             co_return false;
     }
     co_return true;

@@ -131,49 +131,70 @@ platform::LateReply lateBytes(LateText late)
 }
 } // namespace
 
+// Every value a call passes into an await is named first: g++ 12 may destroy a temporary made
+// inside a co_await expression twice.
+
 QCoro::Task<std::optional<QString>> serviceText(QObject* context, ServiceCall call)
 {
-    co_return asText(co_await platform::getBytes(platform::lifeline(context), urlFor(call), call.timeoutMs));
+    const platform::Lifeline line = platform::lifeline(context);
+    const QString url = urlFor(call);
+    const std::optional<QByteArray> reply = co_await platform::getBytes(line, url, call.timeoutMs);
+    co_return asText(reply);
 }
 
 QCoro::Task<std::optional<QByteArray>> serviceBytes(QObject* context, ServiceCall call)
 {
-    return platform::getBytes(platform::lifeline(context), urlFor(call), call.timeoutMs);
+    const platform::Lifeline line = platform::lifeline(context);
+    const QString url = urlFor(call);
+    const std::optional<QByteArray> reply = co_await platform::getBytes(line, url, call.timeoutMs);
+    co_return reply;
 }
 
 QCoro::Task<std::optional<QString>> webText(QObject* context, ServiceCall call)
 {
-    co_return asText(co_await platform::webFetchBytes(platform::lifeline(context), urlFor(call)));
+    const platform::Lifeline line = platform::lifeline(context);
+    const QString url = urlFor(call);
+    const std::optional<QByteArray> reply = co_await platform::webFetchBytes(line, url);
+    co_return asText(reply);
 }
 
 QCoro::Task<std::optional<QString>> heldServiceText(QWidget* window, ServiceCall call)
 {
     const platform::WindowLock hold(window);
-    co_return co_await serviceText(window, std::move(call));
+    const std::optional<QString> reply = co_await serviceText(window, call);
+    co_return reply;
 }
 
 QCoro::Task<std::optional<QString>> heldWebText(QWidget* window, ServiceCall call)
 {
     const platform::WindowLock hold(window);
-    co_return co_await webText(window, std::move(call));
+    const std::optional<QString> reply = co_await webText(window, call);
+    co_return reply;
 }
 
 QCoro::Task<std::optional<QString>> serviceTextBeyond(QObject* context, ServiceCall call, LateText late)
 {
-    co_return asText(co_await platform::getBytes(platform::lifeline(context), urlFor(call), call.timeoutMs,
-                                                 lateBytes(std::move(late))));
+    const platform::Lifeline line = platform::lifeline(context);
+    const QString url = urlFor(call);
+    const platform::LateReply lateReply = lateBytes(std::move(late));
+    const std::optional<QByteArray> reply = co_await platform::getBytes(line, url, call.timeoutMs, lateReply);
+    co_return asText(reply);
 }
 
 QCoro::Task<std::optional<QString>> heldServiceTextBeyond(QWidget* window, ServiceCall call, LateText late)
 {
     const platform::WindowLock hold(window);
-    co_return co_await serviceTextBeyond(window, std::move(call), std::move(late));
+    const std::optional<QString> reply = co_await serviceTextBeyond(window, call, late);
+    co_return reply;
 }
 
 QCoro::Task<std::optional<QString>> webTextBeyond(QObject* context, ServiceCall call, LateText late)
 {
-    co_return asText(
-        co_await platform::webFetchBytes(platform::lifeline(context), urlFor(call), lateBytes(std::move(late))));
+    const platform::Lifeline line = platform::lifeline(context);
+    const QString url = urlFor(call);
+    const platform::LateReply lateReply = lateBytes(std::move(late));
+    const std::optional<QByteArray> reply = co_await platform::webFetchBytes(line, url, lateReply);
+    co_return asText(reply);
 }
 
 } // namespace lanque

@@ -13,7 +13,7 @@ namespace lanque {
 
 QCoro::Task<bool> loadRows(QWidget* window, platform::ReportView* list, ServiceCall call, RowsOfReply rows)
 {
-    const std::optional<QString> reply = co_await heldWebText(window, std::move(call));
+    const std::optional<QString> reply = co_await heldWebText(window, call);
     if (!reply)
         co_return false;
     // The window is held while the request waits, so nothing else fills the list meanwhile.
@@ -24,7 +24,7 @@ QCoro::Task<bool> loadRows(QWidget* window, platform::ReportView* list, ServiceC
 
 QCoro::Task<bool> loadItems(QWidget* window, QComboBox* list, ServiceCall call, ItemsOfReply items)
 {
-    const std::optional<QString> reply = co_await heldWebText(window, std::move(call));
+    const std::optional<QString> reply = co_await heldWebText(window, call);
     if (!reply)
         co_return false;
     list->clear();
