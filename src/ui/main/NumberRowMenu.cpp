@@ -131,8 +131,8 @@ QCoro::Task<> NumberRowMenu::endNumber(QString question, EndCall endCall)
         co_return;
     // The window waits with the request, so that the row is not ended twice.
     const platform::WindowLock lock(m_page);
-    const auto step1 = co_await serviceText(m_page, endCall(chosen.projectId, chosen.number));
-    if (!step1)
+    const auto ended = co_await serviceText(m_page, endCall(chosen.projectId, chosen.number));
+    if (!ended)
         co_return;
     // Whatever the reply: the row goes.
     m_list->rows()->remove(chosen.order, chosen.number);

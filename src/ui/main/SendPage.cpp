@@ -294,8 +294,8 @@ QCoro::Task<> SendPage::take()
     m_busy = true;
     letGoOfNumber(true);
     RequestHold hold(this, m_held.take);
-    const auto step1 = co_await platform::pause(this, PauseMs);
-    if (!step1)
+    const auto paused = co_await platform::pause(this, PauseMs);
+    if (!paused)
         co_return;
     const QString item = m_picker->currentItem();
     if (projectItem::isChosen(item)) {
@@ -305,8 +305,8 @@ QCoro::Task<> SendPage::take()
         if (!reply)
             co_return;
         // A refused take shows the whole reply.
-        const auto step2 = co_await handleTakeReply(*reply, *reply);
-        if (!step2)
+        const auto handled = co_await handleTakeReply(*reply, *reply);
+        if (!handled)
             co_return;
     }
     m_busy = false;
@@ -317,13 +317,13 @@ QCoro::Task<> SendPage::designatedTake()
     m_busy = true;
     letGoOfNumber(false);
     RequestHold hold(this, m_held.designatedTake);
-    const auto step3 = co_await platform::pause(this, PauseMs);
-    if (!step3)
+    const auto paused = co_await platform::pause(this, PauseMs);
+    if (!paused)
         co_return;
     if (!sendNumberLongEnough(m_held.designated->text())) {
         hold.end();
-        const auto step4 = co_await pageAsk(this, QStringLiteral("指定手机号码错误"));
-        if (!step4)
+        const auto shown = co_await pageAsk(this, QStringLiteral("指定手机号码错误"));
+        if (!shown)
             co_return;
         m_busy = false;
         co_return;
@@ -336,8 +336,8 @@ QCoro::Task<> SendPage::designatedTake()
             co_await serviceTextBeyond(this, calls::designatedTake(projectId, designated), releaseLateTake(projectId));
         if (!reply)
             co_return;
-        const auto step5 = co_await handleTakeReply(*reply, refusalText(*reply));
-        if (!step5)
+        const auto handled = co_await handleTakeReply(*reply, refusalText(*reply));
+        if (!handled)
             co_return;
     }
     m_busy = false;
@@ -351,8 +351,8 @@ QCoro::Task<> SendPage::send()
     const QString problem = sendCheckMessage(number, sendTo, text);
     m_busy = true;
     if (!problem.isEmpty()) {
-        const auto step6 = co_await pageAsk(this, problem);
-        if (!step6)
+        const auto shown = co_await pageAsk(this, problem);
+        if (!shown)
             co_return;
         m_busy = false;
         co_return;
@@ -363,16 +363,16 @@ QCoro::Task<> SendPage::send()
         co_return;
     }
     RequestHold hold(this, m_held.send);
-    const auto step7 = co_await platform::pause(this, PauseMs);
-    if (!step7)
+    const auto paused = co_await platform::pause(this, PauseMs);
+    if (!paused)
         co_return;
     // The number and the text go as typed: the text keeps its blanks.
     const std::optional<QString> reply =
         co_await serviceText(this, calls::send(projectItem::id(item), sendTo, number, text));
     if (!reply)
         co_return;
-    const auto step8 = co_await pageAsk(this, *reply, {}, platform::MessageIcon::None, platform::MessageButtons::Ok);
-    if (!step8)
+    const auto shown = co_await pageAsk(this, *reply, {}, platform::MessageIcon::None, platform::MessageButtons::Ok);
+    if (!shown)
         co_return;
     m_busy = false;
 }
@@ -398,8 +398,8 @@ QCoro::Task<> SendPage::end(EndCall endCall, QString question)
         co_return;
     lock.release();
     if (!replySucceeded(*reply)) {
-        const auto step9 = co_await pageAsk(this, *reply);
-        if (!step9)
+        const auto shown = co_await pageAsk(this, *reply);
+        if (!shown)
             co_return;
         m_busy = false;
         co_return;

@@ -55,15 +55,15 @@ QCoro::Task<> TakeActions::runBatch()
 {
     m_batchRunning = true;
     if (m_parts.options->count() > MaxCount) {
-        const auto step1 = co_await pageAsk(m_parts.page, QStringLiteral("一次最多只能取10个号码"));
-        if (!step1)
+        const auto shown = co_await pageAsk(m_parts.page, QStringLiteral("一次最多只能取10个号码"));
+        if (!shown)
             co_return;
         m_batchRunning = false;
         co_return;
     }
     setButtonsEnabled(false);
-    const auto step2 = co_await takeBatch(m_batchStops);
-    if (!step2)
+    const auto ended = co_await takeBatch(m_batchStops);
+    if (!ended)
         co_return;
     // Also after a stop: the buttons come back while the page is there.
     setButtonsEnabled(true);
@@ -75,8 +75,8 @@ QCoro::Task<bool> TakeActions::takeBatch(quint64 run)
     const TakeParts parts = m_parts;
     if (!parts.picker->projectChosen())
         co_return true;
-    const auto step3 = co_await parts.release->run(calls::release);
-    if (!step3)
+    const auto released = co_await parts.release->run(calls::release);
+    if (!released)
         co_return false;
     if (run != m_batchStops)
         co_return true;
@@ -98,13 +98,13 @@ QCoro::Task<bool> TakeActions::takeBatch(quint64 run)
             // Also after a stop: a number taken is always listed.
             parts.rows->addTaken(reply.order, reply.number, projectId);
         } else if (reply.refused && parts.rows->count() == 0) {
-            const auto step8 = co_await pageAsk(parts.page, reply.refusal);
-            co_return bool(step8);
+            const auto shown = co_await pageAsk(parts.page, reply.refusal);
+            co_return bool(shown);
         }
         if (run != m_batchStops)
             co_return true;
-        const auto step4 = co_await platform::pause(parts.page, RequestPauseMs);
-        if (!step4)
+        const auto paused = co_await platform::pause(parts.page, RequestPauseMs);
+        if (!paused)
             co_return false;
         if (run != m_batchStops)
             co_return true;
@@ -127,8 +127,8 @@ QCoro::Task<> TakeActions::designatedTake()
 
 QCoro::Task<bool> TakeActions::requestDesignatedNumber()
 {
-    const auto step6 = co_await m_parts.release->run(calls::release);
-    if (!step6)
+    const auto released = co_await m_parts.release->run(calls::release);
+    if (!released)
         co_return false;
     // Read after the release: the user may have changed them meanwhile.
     const QString projectId = m_parts.picker->projectId();
@@ -163,8 +163,8 @@ QCoro::Task<bool> TakeActions::endAll(EndCall endCall)
 {
     m_running = true;
     setButtonsEnabled(false);
-    const auto step7 = co_await m_parts.release->run(endCall);
-    if (!step7)
+    const auto released = co_await m_parts.release->run(endCall);
+    if (!released)
         co_return false;
     setButtonsEnabled(true);
     m_running = false;

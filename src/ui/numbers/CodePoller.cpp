@@ -23,11 +23,11 @@ QCoro::Task<bool> CodePoller::pass()
     // The count is read afresh on each pass; rows that go meanwhile are skipped.
     const int count = m_rows->count();
     for (int row = 0; row < count; ++row) {
-        const auto step1 = co_await visit(row);
-        if (!step1)
+        const auto visited = co_await visit(row);
+        if (!visited)
             co_return false;
-        const auto step2 = co_await m_passes.pause(RowPauseMs);
-        if (!step2)
+        const auto paused = co_await m_passes.pause(RowPauseMs);
+        if (!paused)
             co_return false;
     }
     co_return true;

@@ -19,11 +19,11 @@ QCoro::Task<bool> ListRelease::run(EndCall endCall)
     const QList<NumberRow> held = m_rows->rows();
     // Every row is ended, also one whose number is empty: the service decides what it holds.
     for (const NumberRow& row : held) {
-        const auto step1 = co_await serviceText(m_page, endCall(row.projectId, row.number));
-        if (!step1)
+        const auto ended = co_await serviceText(m_page, endCall(row.projectId, row.number));
+        if (!ended)
             co_return false;
-        const auto step2 = co_await platform::pause(m_page, RequestPauseMs);
-        if (!step2)
+        const auto paused = co_await platform::pause(m_page, RequestPauseMs);
+        if (!paused)
             co_return false;
     }
     m_rows->removeAll();

@@ -8,8 +8,8 @@ namespace lanque {
 namespace {
 QCoro::Task<std::optional<QString>> pollOn(platform::Lifeline line, ServiceCall call)
 {
-    const auto step1 = co_await platform::pause(line, PassLoop::PollPauseMs, platform::PauseKind::Background);
-    if (!step1)
+    const auto paused = co_await platform::pause(line, PassLoop::PollPauseMs, platform::PauseKind::Background);
+    if (!paused)
         co_return std::nullopt;
     std::optional<QString> reply = co_await serviceTextOn(line, std::move(call));
     co_return reply;
@@ -51,7 +51,9 @@ QCoro::Task<std::optional<QString>> PassLoop::poll(ServiceCall call) const
 
 QCoro::Task<> PassLoop::run(platform::Lifeline line)
 {
-    // While the line holds, the loop and its owner exist: both cut it before they go.
+    // While the line holds, the loop and its owner exist: both cut it before they go. Every await
+    // of these handlers is named before it is tested: with g++ 12, an await written inside an
+    // if-condition resumed a frame that had already ended.
     for (;;) {
         const bool passed = co_await m_pass();
         if (!passed)
