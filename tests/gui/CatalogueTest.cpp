@@ -180,6 +180,8 @@ class CatalogueTest : public MainWindowTestBase {
         service().clearRequests();
         findControl<QLineEdit>(window, QStringLiteral("编辑框3"))->setText(QStringLiteral("2001"));
         click("按钮4");
+        // The send-to numbers are awaited after the search.
+        QVERIFY(settle());
         QCOMPARE(items(combo("组合框_发短信_项目列表")),
                  QStringList{u"[2001]山海银行解绑 - {价格}：1.00 - (发短信)"_s});
         QComboBox* sendTo = combo("组合框_发送号码");
@@ -192,6 +194,7 @@ class CatalogueTest : public MainWindowTestBase {
         service().clearRequests();
         findControl<QLineEdit>(window, QStringLiteral("编辑框3"))->setText(QStringLiteral("1001"));
         click("按钮4");
+        QVERIFY(settle());
         QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{projectItem::NoSendingFavourites});
         QCOMPARE(service().requestsTo("/xiangmu__hmcx/").front().value(QStringLiteral("id")),
                  QStringLiteral("发短信项目"));

@@ -45,7 +45,20 @@ class SendPageTest : public MainWindowTestBase {
     bool takeNumber()
     {
         click("按钮_发短信_获取号码");
-        return !number().isEmpty() && !edit("编辑框_发短信_取号时间")->text().isEmpty() && window->isEnabled();
+        return QTest::qWaitFor(
+            [this] {
+                return !number().isEmpty() && !edit("编辑框_发短信_取号时间")->text().isEmpty() && window->isEnabled();
+            },
+            10000);
+    }
+    // The numbers the service holds for the user.
+    QStringList heldNumbers() const
+    {
+        QStringList held;
+        for (const auto& order : env->service().state().orders(service::DemoData::DemoUser))
+            if (order.isActive())
+                held << order.number;
+        return held;
     }
     // Waits until the poller has ended `count` more passes.
     bool waitPasses(int count)
@@ -126,6 +139,7 @@ class SendPageTest : public MainWindowTestBase {
         edit("编辑框_发短信_获取号码")->setText(QStringLiteral("13800000000"));
         edit("编辑框_发短信_指定")->setText(designated);
         click("按钮_发短信_指定");
+        QVERIFY(settle());
         QCOMPARE(messages->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
         const auto takes = service().requestsTo("/yh_qh/");
         QCOMPARE(int(takes.size()), sent ? 1 : 0);
@@ -172,6 +186,7 @@ class SendPageTest : public MainWindowTestBase {
             service().setReply("/yh_qh/", reply);
         box("编辑框_发短信_发送内容")->setPlainText(QStringLiteral("旧内容"));
         click("按钮_发短信_获取号码");
+        QVERIFY(settle());
         const auto takes = service().requestsTo("/yh_qh/");
         QCOMPARE(int(takes.size()), 1);
         QCOMPARE(takes.front().basePort, 8001);
@@ -193,6 +208,7 @@ class SendPageTest : public MainWindowTestBase {
         const QString text = QStringLiteral(" 解绑  123 ");
         typeText(box("编辑框_发短信_发送内容"), text);
         click("按钮_发短信_提交发短信内容");
+        QVERIFY(settle());
         const auto sends = service().requestsTo("/fdx_tj/");
         QCOMPARE(int(sends.size()), 1);
         QCOMPARE(sends.front().basePort, 1780);
@@ -218,6 +234,7 @@ class SendPageTest : public MainWindowTestBase {
         QElapsedTimer waited;
         waited.start();
         click("按钮_发短信_提交发短信内容");
+        QVERIFY(settle());
         // The send has a 5-second time-out of its own (network time is never sped up), where
         // every other call waits 15 seconds.
         const qint64 ms = waited.elapsed();
@@ -299,6 +316,7 @@ class SendPageTest : public MainWindowTestBase {
         }
         messages->answerNext(yes ? platform::MessageAnswer::Yes : platform::MessageAnswer::No);
         click(button.toUtf8().constData());
+        QVERIFY(settle());
         QCOMPARE(messages->texts(), QStringList{question});
         QCOMPARE(messages->messages().front().buttons, platform::MessageButtons::YesNo);
         const auto sent = service().requestsTo(endpoint.toStdString());
@@ -328,6 +346,37 @@ class SendPageTest : public MainWindowTestBase {
         platform::setClipboardText(QStringLiteral("旧的"));
         click("按钮_发短信_复制手机号码");
         QCOMPARE(platform::clipboardText(), QString());
+    }
+
+    void secondClickWhileATakeWaitsSendsNothingAndKeepsTheNumber_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("designated"); // "" : none typed
+        QTest::newRow("获取手机号") << "按钮_发短信_获取号码" << QString();
+        QTest::newRow("指定取号") << "按钮_发短信_指定"
+                                  << "13912345678";
+    }
+
+    void secondClickWhileATakeWaitsSendsNothingAndKeepsTheNumber()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, designated);
+        releaseHeldNumbers();
+        QVERIFY(openWith(service::DemoData::SendingProjectId));
+        service().clearRequests();
+        edit("编辑框_发短信_指定")->setText(designated);
+        service().delayReply("/yh_qh/", 800);
+        click(button);
+        QTRY_COMPARE(requests("/yh_qh/"), 1);
+        click(button);
+        QVERIFY(settle());
+        QCOMPARE(requests("/yh_qh/"), 1);
+        // The number taken is shown, and it is the only one the service holds for the user.
+        QVERIFY(!number().isEmpty());
+        QCOMPARE(heldNumbers(), QStringList{number()});
+        QVERIFY(!page()->sendOrderId().isEmpty());
+        QVERIFY(window->isEnabled());
+        QVERIFY(findControl<QPushButton>(window, button)->isEnabled());
     }
 
     void closingWhileAPollWaitsEndsPromptly()

@@ -179,6 +179,7 @@ class SlowReplyTest : public TakePageTestBase {
         QVERIFY(window);
         QTRY_VERIFY(combo("组合框_发送号码")->count() > 0);
         click("按钮_发短信_获取号码");
+        QVERIFY(settle());
         QVERIFY(!edit("编辑框_发短信_获取号码")->text().isEmpty());
         typeText(box("编辑框_发短信_发送内容"), QStringLiteral("DL"));
         messages->clear();
@@ -187,6 +188,7 @@ class SlowReplyTest : public TakePageTestBase {
         QElapsedTimer held;
         held.start();
         click("按钮_发短信_提交发短信内容");
+        QVERIFY(settle());
         const qint64 ms = held.elapsed();
         const int expected = std::min(delayMs, calls::SendTimeoutMs);
         QVERIFY2(ms >= expected - 500 && ms < expected + Slack, qPrintable(QString::number(ms)));

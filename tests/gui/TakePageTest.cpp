@@ -17,6 +17,7 @@
 #include "ui/numbers/NumberRowModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -114,7 +115,8 @@ class TakePageTest : public MainWindowTestBase {
         QTest::mouseClick(list()->viewport(), Qt::RightButton, {},
                           list()->viewport()->rect().bottomRight() - QPoint(9, 9));
     }
-    // Chooses `item` of the row menu of `row` (-1: a right click beside the rows).
+    // Chooses `item` of the row menu of `row` (-1: a right click beside the rows) and waits until
+    // what it started has ended.
     void chooseFromMenu(int row, const QString& item, QString* shownMenu = nullptr)
     {
         whenPopup(item, shownMenu);
@@ -122,6 +124,25 @@ class TakePageTest : public MainWindowTestBase {
             rightClickBesideRows();
         else
             rightClickRow(row);
+        // The menu is answered from the event loop.
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(settle());
+    }
+    QStringList orderIds() const
+    {
+        QStringList ids;
+        for (const auto& order : env->service().state().orders(service::DemoData::DemoUser))
+            ids << order.id;
+        return ids;
+    }
+    // The numbers the service holds for the user.
+    QStringList heldNumbers() const
+    {
+        QStringList held;
+        for (const auto& order : env->service().state().orders(service::DemoData::DemoUser))
+            if (order.isActive())
+                held << order.number;
+        return held;
     }
 
   private Q_SLOTS:
@@ -281,6 +302,7 @@ class TakePageTest : public MainWindowTestBase {
         addRow(QStringLiteral("T1"), QStringLiteral("13800000001"));
         edit("编辑框_取号_指定")->setText(typed);
         click("按钮_取号_指定");
+        QVERIFY(settle());
         QVERIFY(buttonsEnabled(true));
         QCOMPARE(keysOf("/yh_sf/"), QStringList{credentials + u"id=1001&phone=13800000001"_s});
         QCOMPARE(keysOf("/yh_qh/"), QStringList{credentials + u"id=1001&phone="_s + typed});
@@ -470,6 +492,7 @@ class TakePageTest : public MainWindowTestBase {
         // "释放号码" asks nothing.
         messages->clear();
         click("按钮_取号全部释放");
+        QVERIFY(settle());
         QVERIFY(messages->texts().isEmpty());
         QCOMPARE(keysOf("/yh_sf/"), (QStringList{credentials + u"id=1001&phone=13800000001"_s,
                                                  credentials + u"id=1001&phone=13800000002"_s}));
@@ -503,7 +526,7 @@ class TakePageTest : public MainWindowTestBase {
         // What the list shows is exactly what the service holds for the user.
         QCOMPARE(rows()->count(), 1);
         QStringList held;
-        for (const auto& order : service().state().orders(service::DemoData::DemoUser))
+        for (const auto& order : env->service().state().orders(service::DemoData::DemoUser))
             if (order.isActive())
                 held << order.number;
         QCOMPARE(held, QStringList{cell(0, numberColumn::Number)});
@@ -561,6 +584,88 @@ class TakePageTest : public MainWindowTestBase {
         QVERIFY2(closing.elapsed() < SlowMs / 2, qPrintable(QString::number(closing.elapsed())));
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("退出用户端")});
         QCOMPARE(requests("/yh_qh/"), 1);
+        // The service takes that number after the close: it goes back at once.
+        QTRY_VERIFY_WITH_TIMEOUT(heldNumbers().isEmpty() && requests("/yh_sf/") == 2, SlowMs + 5000);
+    }
+
+    void secondClickWhileATakeWaitsSendsNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("designated"); // "" : none typed
+        QTest::newRow("获取手机号") << "按钮_取号_获取号码" << QString();
+        QTest::newRow("指定取号") << "按钮_取号_指定"
+                                  << "13812345678";
+    }
+
+    void secondClickWhileATakeWaitsSendsNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, designated);
+        QVERIFY(open());
+        service().clearFaults();
+        edit("编辑框_取号_指定")->setText(designated);
+        edit("编辑框_取号_获取数量")->setText(QStringLiteral("1"));
+        service().delayReply("/yh_qh/", 800);
+        click(button);
+        QTRY_COMPARE(requests("/yh_qh/"), 1);
+        QVERIFY(!buttonsEnabled(true));
+        click(button);
+        QVERIFY(settle());
+        QCOMPARE(requests("/yh_qh/"), 1);
+        QCOMPARE(rows()->count(), 1);
+        QCOMPARE(heldNumbers(), QStringList{cell(0, numberColumn::Number)});
+        QVERIFY(buttonsEnabled(true));
+    }
+
+    void closingWhileATakeWaitsEndsItAndReleasesTheNumberTakenAfter_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("designatedBox"); // "" : a take without a designated number
+        QTest::addColumn<QString>("projectId");
+        QTest::newRow("获取手机号") << "按钮_取号_获取号码" << QString() << "1001";
+        QTest::newRow("指定取号") << "按钮_取号_指定"
+                                  << "编辑框_取号_指定"
+                                  << "1001";
+        QTest::newRow("发短信 获取手机号")
+            << "按钮_发短信_获取号码" << QString() << service::DemoData::SendingProjectId;
+        QTest::newRow("发短信 指定取号") << "按钮_发短信_指定"
+                                         << "编辑框_发短信_指定" << service::DemoData::SendingProjectId;
+    }
+
+    void closingWhileATakeWaitsEndsItAndReleasesTheNumberTakenAfter()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, designatedBox);
+        QFETCH(QString, projectId);
+        setFavourites({service::DemoData::SendingProjectId});
+        QVERIFY(open());
+        service().clearFaults();
+        if (!designatedBox.isEmpty())
+            edit(designatedBox.toUtf8().constData())->setText(QStringLiteral("13912345678"));
+        const QStringList before = orderIds();
+        // The service takes the number only once the window has gone.
+        constexpr int TakeMs = 2500;
+        service().delayReply("/yh_qh/", TakeMs);
+        click(button);
+        QTRY_COMPARE(requests("/yh_qh/"), 1);
+        const QPointer<MainWindow> closed = window.data();
+        QElapsedTimer closing;
+        closing.start();
+        QVERIFY(window->close());
+        // The window is freed and its handler no longer waits, long before the reply.
+        QTRY_VERIFY(closed.isNull());
+        QVERIFY(settle(TakeMs / 2));
+        QVERIFY2(closing.elapsed() < TakeMs, qPrintable(QString::number(closing.elapsed())));
+        QCOMPARE(requests("/yh_sf/"), 0);
+
+        // The number the service gave afterwards is released at once.
+        QTRY_VERIFY_WITH_TIMEOUT(orderIds().size() == before.size() + 1 && heldNumbers().isEmpty(), 10000);
+        QString taken;
+        for (const auto& order : env->service().state().orders(service::DemoData::DemoUser))
+            if (!before.contains(order.id))
+                taken = order.number;
+        QTRY_COMPARE(keysOf("/yh_sf/"), QStringList{credentials + u"id="_s + projectId + u"&phone="_s + taken});
+        QVERIFY(settle());
     }
 
     void endToEnd()

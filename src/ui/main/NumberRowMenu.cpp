@@ -8,15 +8,16 @@
 #include "ui/common/PageMessage.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/common/ServerGet.h"
+#include "ui/numbers/NumberCalls.h"
 #include "ui/numbers/NumberListView.h"
 #include "ui/numbers/NumberRowModel.h"
 #include "ui/parts/ProjectPicker.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QPointer>
 
 #include <functional>
+#include <optional>
 
 namespace lanque {
 
@@ -54,8 +55,9 @@ bool NumberRowMenu::rowsFree() const
 
 void NumberRowMenu::popUp(const QPoint& globalPos)
 {
+    // Shown without a loop of its own: a chosen item starts its handler through its signal.
     if (projectAbove1000() && rowsFree())
-        popupMenu::popUpAt(m_menu, globalPos);
+        m_menu->popup(globalPos);
 }
 
 void NumberRowMenu::copySelected(int column)
@@ -80,18 +82,28 @@ void NumberRowMenu::copyOnDoubleClick(int row)
 
 void NumberRowMenu::reuseNumber()
 {
+    if (!m_reusing)
+        reuse();
+}
+
+QCoro::Task<> NumberRowMenu::reuse()
+{
     const QString projectItem = m_picker->currentItem();
     const NumberRow chosen = m_list->rows()->at(m_list->selectedRow());
     if (!projectItem::isChosen(projectItem) || chosen.number.isEmpty() || !rowsFree())
-        return;
-    QPointer<NumberRowMenu> self(this);
-    platform::WindowLock lock(m_page);
-    const QString replyText = serverGet(this, calls::reuse(projectItem::id(projectItem), chosen.number));
-    if (!self)
-        return;
-    // The take worker and the pollers may change the list while the request runs: the answer goes
+        co_return;
+    m_reusing = true;
+    const platform::WindowLock lock(m_page);
+    const QString projectId = projectItem::id(projectItem);
+    // A re-use takes the number again: when the page goes meanwhile it is released.
+    const std::optional<QString> replyText =
+        co_await serviceTextBeyond(m_page, calls::reuse(projectId, chosen.number), releaseLateTake(projectId));
+    if (!replyText)
+        co_return;
+    m_reusing = false;
+    // The batch take and the pollers may change the list while the request runs: the answer goes
     // to the row that was chosen, wherever it stands then.
-    const TakeReply reply = parseTakeReply(replyText);
+    const TakeReply reply = parseTakeReply(*replyText);
     if (reply.taken) {
         m_list->rows()->update(chosen.order, chosen.number, [&reply](NumberRow& row) {
             row.order = reply.order;
@@ -100,27 +112,28 @@ void NumberRowMenu::reuseNumber()
             row.takenAt = dateTimeText(timing::now());
         });
     } else if (reply.refused) {
-        pageMessage(m_page, reply.refusal);
+        co_await pageAsk(m_page, reply.refusal);
     }
 }
 
-void NumberRowMenu::endNumber(const QString& question, EndCall endCall)
+QCoro::Task<> NumberRowMenu::endNumber(QString question, EndCall endCall)
 {
     const int selected = m_list->selectedRow();
     if (selected < 0)
-        return;
+        co_return;
     const NumberRow chosen = m_list->rows()->at(selected);
-    QPointer<NumberRowMenu> self(this);
-    if (pageMessage(m_page, question, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo) !=
-            platform::MessageAnswer::Yes ||
-        !self)
-        return;
+    const std::optional<platform::MessageAnswer> answer =
+        co_await pageAsk(m_page, question, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+    if (!answer || *answer != platform::MessageAnswer::Yes)
+        co_return;
     // The row may have gone, or the whole list be on its way out, while the question was open.
     if (m_list->rows()->rowOf(chosen.order, chosen.number) < 0 || !rowsFree())
-        return;
-    serverGet(this, endCall(chosen.projectId, chosen.number));
-    if (!self)
-        return;
+        co_return;
+    // The window waits with the request, so that the row is not ended twice.
+    const platform::WindowLock lock(m_page);
+    const auto ended = co_await serviceText(m_page, endCall(chosen.projectId, chosen.number));
+    if (!ended)
+        co_return;
     // Whatever the reply: the row goes.
     m_list->rows()->remove(chosen.order, chosen.number);
 }

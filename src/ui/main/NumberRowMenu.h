@@ -15,7 +15,8 @@ class ProjectPicker;
 // selected row or every number, re-use the selected number for a further SMS, release or
 // blacklist it after a Yes/No question. The menu pops up only while a project with an id above
 // 1000 is chosen in the picker, and leaves the rows alone while the whole list is being released
-// (a number re-taken then would stay held on the service without a row). Window thread only.
+// (a number re-taken then would stay held on the service without a row). Window thread only; while
+// a re-use or an end waits for the service the window is held.
 class NumberRowMenu : public QObject {
     Q_OBJECT
   public:
@@ -30,13 +31,16 @@ class NumberRowMenu : public QObject {
     void copyAllNumbers();
     void copyOnDoubleClick(int row);
     void reuseNumber();
-    void endNumber(const QString& question, EndCall endCall);
+    // The handlers that ask or call the service; each returns at once when the page went.
+    QCoro::Task<> reuse();
+    QCoro::Task<> endNumber(QString question, EndCall endCall);
 
     ProjectPicker* m_picker;
     NumberListView* m_list;
     const ListRelease* m_release;
     QWidget* m_page;
     QMenu* m_menu = nullptr;
+    bool m_reusing = false;
 };
 
 } // namespace lanque

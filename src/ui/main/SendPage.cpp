@@ -8,12 +8,13 @@
 #include "core/numbers/SendRules.h"
 #include "core/text/DateTimeText.h"
 #include "core/text/Text.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
 #include "platform/WindowLock.h"
-#include "platform/base/WindowThread.h"
+#include "ui/common/PageMessage.h"
 #include "ui/common/ServerGet.h"
+#include "ui/numbers/NumberCalls.h"
 #include "ui/parts/ProjectPicker.h"
 
 #include <QCheckBox>
@@ -30,8 +31,8 @@
 namespace lanque {
 
 namespace {
-// Disables the window and one button for a request; end() (or the end of the scope) enables
-// both again, when the page is still there.
+// Disables the window and one button while a handler waits; end() (or the end of the handler)
+// enables both again, when the page is still there.
 class RequestHold {
   public:
     RequestHold(QWidget* page, QPushButton* button) : m_lock(page), m_button(button) { button->setEnabled(false); }
@@ -70,13 +71,15 @@ SendPage::SendPage(QWidget* parent) : QWidget(parent)
         this, [this] { return heldNumber(); },
         [this](quint64 generation, const SendPollOutcome& outcome) { applyPollOutcome(generation, outcome); });
 
-    // After a favourites load, on the loader's worker while the window is still held.
+    // After a favourites load, while the window is still held. The loader may call this from a
+    // thread of its own: the load is started on the window thread, where it takes its own hold of
+    // the window before the loader lets go of it (the hand-overs keep their order).
     m_picker->setAfterFavourites([this] {
-        platform::runBlockingOnWindowThread(this, [this] {
+        QMetaObject::invokeMethod(this, [this] {
             if (m_sendTo->count() > 0)
                 m_sendTo->setCurrentIndex(0);
+            loadSendToNumbers();
         });
-        loadSendToNumbers();
     });
     // After a search, while the window is still held.
     connect(m_picker, &ProjectPicker::searched, this, [this] {
@@ -181,24 +184,24 @@ void SendPage::stopWorkers()
 
 void SendPage::loadSendToNumbers()
 {
-    // On the window thread the page may go away while the request waits; a worker of the page is
-    // stopped before the page goes.
-    const bool onWindowThread = platform::isWindowThread();
-    QPointer<SendPage> self(onWindowThread ? this : nullptr);
-    const auto id = platform::onWindowThread<std::optional<QString>>(
-        this,
-        [this] {
-            m_sendTo->clear();
-            return std::optional<QString>(m_picker->projectId());
-        },
-        std::nullopt);
-    if (!id || id->isEmpty())
-        return;
-    const QString reply = serverGet(this, calls::sendToNumbers(*id));
-    if (onWindowThread && !self)
-        return;
-    const QStringList numbers = sendToNumbers(reply);
-    platform::runBlockingOnWindowThread(this, [this, numbers] { ProjectPicker::fill(m_sendTo, numbers); });
+    fillSendTo();
+}
+
+QCoro::Task<> SendPage::fillSendTo()
+{
+    const quint64 load = ++m_sendToLoads;
+    m_sendTo->clear();
+    const QString id = m_picker->projectId();
+    if (id.isEmpty())
+        co_return;
+    // The window waits with the list, as it does for the search and the favourites that lead here.
+    const platform::WindowLock hold(this);
+    const std::optional<QString> reply = co_await serviceText(this, calls::sendToNumbers(id));
+    if (!reply)
+        co_return;
+    // A later choice fills the list with its own numbers.
+    if (load == m_sendToLoads)
+        ProjectPicker::fill(m_sendTo, sendToNumbers(*reply));
 }
 
 HeldSendNumber SendPage::heldNumber() const
@@ -237,13 +240,16 @@ void SendPage::holdNumber(const QString& order, const QString& number)
     m_held.takenAt->setText(dateTimeText(timing::now()));
 }
 
-void SendPage::handleTakeReply(const QString& reply, const QString& refusal)
+QCoro::Task<bool> SendPage::handleTakeReply(QString reply, QString refusal)
 {
     const TakeReply taken = parseTakeReply(reply);
-    if (taken.taken)
+    if (taken.taken) {
         holdNumber(taken.order, taken.number);
-    else if (!reply.isEmpty())
-        platform::messageBox(window(), refusal);
+    } else if (!reply.isEmpty()) {
+        const auto shown = co_await pageAsk(this, refusal);
+        co_return bool(shown);
+    }
+    co_return true;
 }
 
 TakeOptions SendPage::takeOptions() const
@@ -259,97 +265,149 @@ TakeOptions SendPage::takeOptions() const
 
 void SendPage::takeNumber()
 {
-    QPointer<SendPage> self(this);
-    letGoOfNumber(true);
-    RequestHold hold(this, m_held.take);
-    platform::waitPumping(PauseMs);
-    if (!self)
-        return;
-    const QString item = m_picker->currentItem();
-    if (projectItem::isChosen(item)) {
-        const QString reply = serverGet(this, calls::sendingTake(takeOptions()));
-        if (!self)
-            return;
-        // A refused take shows the whole reply.
-        handleTakeReply(reply, reply);
-        if (!self)
-            return;
-    }
+    if (!m_busy)
+        take();
 }
 
 void SendPage::takeDesignatedNumber()
 {
-    QPointer<SendPage> self(this);
+    if (!m_busy)
+        designatedTake();
+}
+
+void SendPage::sendSms()
+{
+    if (!m_busy)
+        send();
+}
+
+void SendPage::endNumber(EndCall endCall, const QString& question)
+{
+    if (!m_busy)
+        end(endCall, question);
+}
+
+QCoro::Task<> SendPage::take()
+{
+    // One take at a time: a second click while this one waits would let go of the number it
+    // brings, which would then stay held on the service and be shown nowhere.
+    m_busy = true;
+    letGoOfNumber(true);
+    RequestHold hold(this, m_held.take);
+    const auto paused = co_await platform::pause(this, PauseMs);
+    if (!paused)
+        co_return;
+    const QString item = m_picker->currentItem();
+    if (projectItem::isChosen(item)) {
+        // The service may give the number although the page goes meanwhile: it is released then.
+        const std::optional<QString> reply =
+            co_await serviceTextBeyond(this, calls::sendingTake(takeOptions()), releaseLateTake(projectItem::id(item)));
+        if (!reply)
+            co_return;
+        // A refused take shows the whole reply.
+        const auto handled = co_await handleTakeReply(*reply, *reply);
+        if (!handled)
+            co_return;
+    }
+    m_busy = false;
+}
+
+QCoro::Task<> SendPage::designatedTake()
+{
+    m_busy = true;
     letGoOfNumber(false);
     RequestHold hold(this, m_held.designatedTake);
-    platform::waitPumping(PauseMs);
-    if (!self)
-        return;
+    const auto paused = co_await platform::pause(this, PauseMs);
+    if (!paused)
+        co_return;
     if (!sendNumberLongEnough(m_held.designated->text())) {
         hold.end();
-        platform::messageBox(window(), QStringLiteral("指定手机号码错误"));
-        return;
+        const auto shown = co_await pageAsk(this, QStringLiteral("指定手机号码错误"));
+        if (!shown)
+            co_return;
+        m_busy = false;
+        co_return;
     }
     const QString item = m_picker->currentItem();
     const QString designated = m_held.designated->text();
     if (projectItem::isChosen(item) && !designated.isEmpty()) {
-        const QString reply = serverGet(this, calls::designatedTake(projectItem::id(item), designated));
-        if (!self)
-            return;
-        handleTakeReply(reply, refusalText(reply));
-        if (!self)
-            return;
+        const QString projectId = projectItem::id(item);
+        const std::optional<QString> reply =
+            co_await serviceTextBeyond(this, calls::designatedTake(projectId, designated), releaseLateTake(projectId));
+        if (!reply)
+            co_return;
+        const auto handled = co_await handleTakeReply(*reply, refusalText(*reply));
+        if (!handled)
+            co_return;
     }
+    m_busy = false;
 }
 
-void SendPage::sendSms()
+QCoro::Task<> SendPage::send()
 {
     const QString number = m_held.number->text();
     const QString sendTo = m_sendTo->currentText();
     const QString text = m_held.sendText->toPlainText();
     const QString problem = sendCheckMessage(number, sendTo, text);
+    m_busy = true;
     if (!problem.isEmpty()) {
-        platform::messageBox(window(), problem);
-        return;
+        const auto shown = co_await pageAsk(this, problem);
+        if (!shown)
+            co_return;
+        m_busy = false;
+        co_return;
     }
     const QString item = m_picker->currentItem();
-    if (!projectItem::isChosen(item))
-        return;
-    QPointer<SendPage> self(this);
+    if (!projectItem::isChosen(item)) {
+        m_busy = false;
+        co_return;
+    }
     RequestHold hold(this, m_held.send);
-    platform::waitPumping(PauseMs);
-    if (!self)
-        return;
+    const auto paused = co_await platform::pause(this, PauseMs);
+    if (!paused)
+        co_return;
     // The number and the text go as typed: the text keeps its blanks.
-    const QString reply = serverGet(this, calls::send(projectItem::id(item), sendTo, number, text));
-    if (!self)
-        return;
-    platform::messageBox(window(), reply, {}, platform::MessageIcon::None, platform::MessageButtons::Ok);
+    const std::optional<QString> reply =
+        co_await serviceText(this, calls::send(projectItem::id(item), sendTo, number, text));
+    if (!reply)
+        co_return;
+    const auto shown = co_await pageAsk(this, *reply, {}, platform::MessageIcon::None, platform::MessageButtons::Ok);
+    if (!shown)
+        co_return;
+    m_busy = false;
 }
 
-void SendPage::endNumber(EndCall endCall, const QString& question)
+QCoro::Task<> SendPage::end(EndCall endCall, QString question)
 {
     const QString item = m_picker->currentItem();
     const QString number = m_held.number->text();
     if (!projectItem::isChosen(item) || number.isEmpty())
-        return;
-    QPointer<SendPage> self(this);
-    if (platform::messageBox(window(), question, {}, platform::MessageIcon::Question,
-                             platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes ||
-        !self)
-        return;
+        co_return;
+    m_busy = true;
+    const std::optional<platform::MessageAnswer> answer =
+        co_await pageAsk(this, question, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+    if (!answer)
+        co_return;
+    if (*answer != platform::MessageAnswer::Yes) {
+        m_busy = false;
+        co_return;
+    }
     platform::WindowLock lock(this);
-    const QString reply = serverGet(this, endCall(projectItem::id(item), number));
-    if (!self)
-        return;
+    const std::optional<QString> reply = co_await serviceText(this, endCall(projectItem::id(item), number));
+    if (!reply)
+        co_return;
     lock.release();
-    if (!replySucceeded(reply)) {
-        platform::messageBox(window(), reply);
-        return;
+    if (!replySucceeded(*reply)) {
+        const auto shown = co_await pageAsk(this, *reply);
+        if (!shown)
+            co_return;
+        m_busy = false;
+        co_return;
     }
     letGoOfNumber(true);
     m_held.designated->clear();
     m_sendTo->clear();
+    m_busy = false;
 }
 
 void SendPage::copyNumber()

@@ -22,7 +22,8 @@ class ProjectPicker;
 // Page "发短信" of the main window: the sending projects with their favourites loader and their
 // search, the send-to numbers of the chosen project and the take options; below them the one
 // number the page holds, taken or designated, the text to send from it, the status of the send
-// and the SMS received on the number, followed by sendResultPoller.
+// and the SMS received on the number, followed by sendResultPoller. Its handlers await the service
+// on the window thread, bound to the page; while one waits, the page takes no other.
 class SendPage : public QWidget {
     Q_OBJECT
   public:
@@ -52,14 +53,14 @@ class SendPage : public QWidget {
     const SendResultPoller& resultPoller() const { return *m_resultPoller; }
 
     // Empties the send-to list and, when the selected project item names an id (whatever the
-    // brackets hold), lists the project's send-to numbers with the first selected. Callable on
-    // the window thread and on a worker.
+    // brackets hold), lists the project's send-to numbers with the first selected, the window
+    // held meanwhile. Starts the load and returns.
     void loadSendToNumbers();
 
-    // What sendResultPoller reads in one hand-over.
+    // What sendResultPoller reads.
     HeldSendNumber heldNumber() const;
     // Writes the status and the SMS of a poll outcome, when the page still holds the number of
-    // that generation. Window thread.
+    // that generation.
     void applyPollOutcome(quint64 generation, const SendPollOutcome& outcome);
 
   private:
@@ -67,21 +68,28 @@ class SendPage : public QWidget {
     void buildOptionsRow();
     void connectNumberControls();
 
-    // The handlers of the number controls, on the window thread.
+    // The handlers of the number controls. The four that wait do nothing while another waits.
     void takeNumber();
     void takeDesignatedNumber();
     void sendSms();
     void endNumber(EndCall endCall, const QString& question);
     void copyNumber();
     void copySms();
+    // Each returns at once, touching nothing, when the page went (or its window was closed)
+    // during an await.
+    QCoro::Task<> take();
+    QCoro::Task<> designatedTake();
+    QCoro::Task<> send();
+    QCoro::Task<> end(EndCall endCall, QString question);
+    QCoro::Task<> fillSendTo();
 
     // Empties the status, SMS, time and send-text boxes, and the number box too when asked; the
     // page then follows no number.
     void letGoOfNumber(bool emptyNumber);
     void holdNumber(const QString& order, const QString& number);
     // A take reply: holds the number on success, else shows `refusal` (nothing for an empty
-    // reply).
-    void handleTakeReply(const QString& reply, const QString& refusal);
+    // reply). False when the page went while the message was open.
+    QCoro::Task<bool> handleTakeReply(QString reply, QString refusal);
     // The take options of the page (the send page sends no filter).
     TakeOptions takeOptions() const;
 
@@ -100,6 +108,8 @@ class SendPage : public QWidget {
     QString m_sendLoopValue = QStringLiteral("1");
     QString m_sendOrderId;
     quint64 m_generation = 0;
+    quint64 m_sendToLoads = 0;
+    bool m_busy = false; // a handler of the number controls waits
 
     std::unique_ptr<SendResultPoller> m_resultPoller;
 };

@@ -1,44 +1,36 @@
 #include "ui/main/SendResultPoller.h"
 
 #include "core/Timing.h"
-#include "platform/base/WindowThread.h"
 
 #include <optional>
 
 namespace lanque {
 
 SendResultPoller::SendResultPoller(QObject* owner, Read read, Apply apply)
-    : m_owner(owner), m_read(std::move(read)), m_apply(std::move(apply)), m_passes(PassPauseMs, [this] { pass(); })
+    : m_read(std::move(read)), m_apply(std::move(apply)), m_passes(owner, PassPauseMs, [this] { return pass(); })
 {
 }
 
-void SendResultPoller::pass()
+QCoro::Task<bool> SendResultPoller::pass()
 {
-    const Read read = m_read;
-    const auto held = platform::onWindowThread<std::optional<HeldSendNumber>>(
-        m_owner, [read] { return std::optional<HeldSendNumber>(read()); }, std::nullopt);
-    if (!held)
-        return;
-    switch (sendPollStep(held->projectItem, held->number, held->status, held->takenAt, timing::now())) {
+    const HeldSendNumber held = m_read();
+    switch (sendPollStep(held.projectItem, held.number, held.status, held.takenAt, timing::now())) {
     case SendPollStep::Wait:
-        return;
+        co_return true;
     case SendPollStep::GiveUp: {
         SendPollOutcome stopped;
         stopped.status = sendStatus::Stopped;
-        handBack(held->generation, stopped);
-        return;
+        m_apply(held.generation, stopped);
+        co_return true;
     }
     case SendPollStep::Poll:
         break;
     }
-    if (const std::optional<QString> reply = pollOnce(m_owner, calls::sendResultPoll(held->orderId)))
-        handBack(held->generation, sendPollOutcome(*reply));
-}
-
-void SendResultPoller::handBack(quint64 generation, const SendPollOutcome& outcome)
-{
-    const Apply apply = m_apply;
-    platform::postToWindowThread(m_owner, [apply, generation, outcome] { apply(generation, outcome); });
+    const std::optional<QString> reply = co_await m_passes.poll(calls::sendResultPoll(held.orderId));
+    if (!reply)
+        co_return false;
+    m_apply(held.generation, sendPollOutcome(*reply));
+    co_return true;
 }
 
 } // namespace lanque

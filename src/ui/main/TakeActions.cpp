@@ -1,14 +1,13 @@
 #include "ui/main/TakeActions.h"
 
 #include "core/numbers/NumberRows.h"
-#include "platform/base/WindowThread.h"
+#include "platform/Awaits.h"
 #include "ui/common/PageMessage.h"
 #include "ui/common/ServerGet.h"
 #include "ui/main/TakeOptionsBar.h"
+#include "ui/numbers/NumberCalls.h"
 #include "ui/numbers/NumberRowModel.h"
 #include "ui/parts/ProjectPicker.h"
-
-#include <QPointer>
 
 #include <optional>
 
@@ -16,16 +15,10 @@ namespace lanque {
 
 TakeActions::TakeActions(const TakeParts& parts, QObject* parent) : QObject(parent), m_parts(parts)
 {
-    m_takeWorker.setRoutine([this] { runBatch(); });
     connect(parts.options, &TakeOptionsBar::takeRequested, this, &TakeActions::takeNumbers);
     connect(parts.options, &TakeOptionsBar::releaseAllRequested, this, &TakeActions::releaseAll);
     connect(parts.designated, &DesignatedTakeBar::designatedTakeRequested, this, &TakeActions::takeDesignatedNumber);
     connect(parts.designated, &DesignatedTakeBar::blacklistAllRequested, this, &TakeActions::blacklistAll);
-}
-
-TakeActions::~TakeActions()
-{
-    stopWorkers();
 }
 
 void TakeActions::setButtonsEnabled(bool enabled)
@@ -37,40 +30,13 @@ void TakeActions::setButtonsEnabled(bool enabled)
 void TakeActions::takeNumbers()
 {
     if (!busy())
-        m_takeWorker.start();
+        runBatch();
 }
 
 void TakeActions::takeDesignatedNumber()
 {
-    if (busy())
-        return;
-    QPointer<TakeActions> self(this);
-    m_running = true;
-    setButtonsEnabled(false);
-    if (m_parts.picker->projectChosen() && !m_parts.designated->number().isEmpty())
-        requestDesignatedNumber();
-    if (!self)
-        return;
-    setButtonsEnabled(true);
-    m_running = false;
-}
-
-void TakeActions::requestDesignatedNumber()
-{
-    QPointer<TakeActions> self(this);
-    if (!m_parts.release->run(calls::release) || !self)
-        return;
-    // Read after the release: the user may have changed them meanwhile.
-    const QString projectId = m_parts.picker->projectId();
-    const QString designated = m_parts.designated->number();
-    const QString replyText = serverGet(this, calls::designatedTake(projectId, designated));
-    if (!self)
-        return;
-    const TakeReply reply = parseTakeReply(replyText);
-    if (reply.taken)
-        m_parts.rows->addTaken(reply.order, reply.number, projectId);
-    else if (reply.refused)
-        pageMessage(m_parts.page, reply.refusal);
+    if (!busy())
+        designatedTake();
 }
 
 void TakeActions::releaseAll()
@@ -81,89 +47,128 @@ void TakeActions::releaseAll()
 
 void TakeActions::blacklistAll()
 {
-    if (busy())
-        return;
-    QPointer<TakeActions> self(this);
-    m_running = true;
-    const bool yes = pageMessage(m_parts.page, QStringLiteral("拉黑号码"), {}, platform::MessageIcon::Question,
-                                 platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
-    if (!self)
-        return;
-    m_running = false;
-    if (yes)
-        endAll(calls::blacklist);
+    if (!busy())
+        askBlacklistAll();
 }
 
-void TakeActions::endAll(EndCall endCall)
+QCoro::Task<> TakeActions::runBatch()
 {
-    QPointer<TakeActions> self(this);
+    m_batchRunning = true;
+    if (m_parts.options->count() > MaxCount) {
+        const auto shown = co_await pageAsk(m_parts.page, QStringLiteral("一次最多只能取10个号码"));
+        if (!shown)
+            co_return;
+        m_batchRunning = false;
+        co_return;
+    }
+    setButtonsEnabled(false);
+    const auto ended = co_await takeBatch(m_batchStops);
+    if (!ended)
+        co_return;
+    // Also after a stop: the buttons come back while the page is there.
+    setButtonsEnabled(true);
+    m_batchRunning = false;
+}
+
+QCoro::Task<bool> TakeActions::takeBatch(quint64 run)
+{
+    const TakeParts parts = m_parts;
+    if (!parts.picker->projectChosen())
+        co_return true;
+    const auto released = co_await parts.release->run(calls::release);
+    if (!released)
+        co_return false;
+    if (run != m_batchStops)
+        co_return true;
+    parts.designated->clearNumber();
+    TakeOptions options = parts.options->read();
+    options.projectItem = parts.picker->currentItem();
+    // The user may have chosen the placeholder meanwhile.
+    if (!options.projectChosen())
+        co_return true;
+    const QString projectId = options.projectId();
+    for (int taken = 0; taken < options.count; ++taken) {
+        // The service may take the number although the page goes meanwhile: it is released then.
+        const std::optional<QString> replyText =
+            co_await serviceTextBeyond(parts.page, calls::take(options), releaseLateTake(projectId));
+        if (!replyText)
+            co_return false;
+        const TakeReply reply = parseTakeReply(*replyText);
+        if (reply.taken) {
+            // Also after a stop: a number taken is always listed.
+            parts.rows->addTaken(reply.order, reply.number, projectId);
+        } else if (reply.refused && parts.rows->count() == 0) {
+            const auto shown = co_await pageAsk(parts.page, reply.refusal);
+            co_return bool(shown);
+        }
+        if (run != m_batchStops)
+            co_return true;
+        const auto paused = co_await platform::pause(parts.page, RequestPauseMs);
+        if (!paused)
+            co_return false;
+        if (run != m_batchStops)
+            co_return true;
+    }
+    co_return true;
+}
+
+QCoro::Task<> TakeActions::designatedTake()
+{
     m_running = true;
     setButtonsEnabled(false);
-    m_parts.release->run(endCall);
-    if (!self)
-        return;
+    if (m_parts.picker->projectChosen() && !m_parts.designated->number().isEmpty()) {
+        const bool ended = co_await requestDesignatedNumber();
+        if (!ended)
+            co_return;
+    }
     setButtonsEnabled(true);
     m_running = false;
 }
 
-void TakeActions::runBatch()
+QCoro::Task<bool> TakeActions::requestDesignatedNumber()
 {
-    TakeOptionsBar* options = m_parts.options;
-    const auto count = platform::onWindowThread<std::optional<int>>(
-        this, [options] { return std::optional(options->count()); }, std::nullopt);
-    if (!count)
-        return;
-    if (*count > MaxCount) {
-        pageMessage(m_parts.page, QStringLiteral("一次最多只能取10个号码"));
-        return;
+    const auto released = co_await m_parts.release->run(calls::release);
+    if (!released)
+        co_return false;
+    // Read after the release: the user may have changed them meanwhile.
+    const QString projectId = m_parts.picker->projectId();
+    const QString designated = m_parts.designated->number();
+    const std::optional<QString> replyText = co_await serviceTextBeyond(
+        m_parts.page, calls::designatedTake(projectId, designated), releaseLateTake(projectId));
+    if (!replyText)
+        co_return false;
+    const TakeReply reply = parseTakeReply(*replyText);
+    if (reply.taken) {
+        m_parts.rows->addTaken(reply.order, reply.number, projectId);
+    } else if (reply.refused) {
+        const auto shown = co_await pageAsk(m_parts.page, reply.refusal);
+        co_return bool(shown);
     }
-    platform::postToWindowThread(this, [this] { setButtonsEnabled(false); });
-    takeBatch();
-    // Also after a stop: the buttons come back if the page is still there.
-    platform::postToWindowThread(this, [this] { setButtonsEnabled(true); });
+    co_return true;
 }
 
-void TakeActions::takeBatch()
+QCoro::Task<> TakeActions::askBlacklistAll()
 {
-    const TakeParts parts = m_parts;
-    const bool chosen = platform::onWindowThread<bool>(
-        this, [parts] { return parts.picker->projectChosen(); }, false);
-    if (!chosen)
-        return;
-    if (!parts.release->run(calls::release))
-        return;
-    platform::postToWindowThread(this, [parts] { parts.designated->clearNumber(); });
-    const auto options = platform::onWindowThread<std::optional<TakeOptions>>(
-        this,
-        [parts] {
-            TakeOptions read = parts.options->read();
-            read.projectItem = parts.picker->currentItem();
-            return std::optional(read);
-        },
-        std::nullopt);
-    // The user may have chosen the placeholder meanwhile.
-    if (!options || !options->projectChosen())
-        return;
-    const QString projectId = options->projectId();
-    NumberRowModel* rows = parts.rows;
-    for (int taken = 0; taken < options->count && !platform::currentStopRequested(); ++taken) {
-        const TakeReply reply = parseTakeReply(serverGet(this, calls::take(*options)));
-        if (reply.taken) {
-            platform::postToWindowThread(
-                this, [rows, reply, projectId] { rows->addTaken(reply.order, reply.number, projectId); });
-        } else if (reply.refused) {
-            // The rows taken so far have landed: the hand-over keeps the order of the worker's writes.
-            const int held = platform::onWindowThread<int>(
-                this, [rows] { return rows->count(); }, -1);
-            if (held < 0)
-                return;
-            if (held == 0) {
-                pageMessage(parts.page, reply.refusal);
-                return;
-            }
-        }
-        platform::waitPumping(RequestPauseMs);
-    }
+    m_running = true;
+    const std::optional<platform::MessageAnswer> answer = co_await pageAsk(
+        m_parts.page, QStringLiteral("拉黑号码"), {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+    if (!answer)
+        co_return;
+    m_running = false;
+    if (*answer == platform::MessageAnswer::Yes)
+        co_await endAll(calls::blacklist);
+}
+
+QCoro::Task<bool> TakeActions::endAll(EndCall endCall)
+{
+    m_running = true;
+    setButtonsEnabled(false);
+    const auto released = co_await m_parts.release->run(endCall);
+    if (!released)
+        co_return false;
+    setButtonsEnabled(true);
+    m_running = false;
+    co_return true;
 }
 
 } // namespace lanque

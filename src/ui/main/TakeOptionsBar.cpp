@@ -2,8 +2,8 @@
 
 #include "core/numbers/OptionLists.h"
 #include "core/text/WholeNumber.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/main/RegionChooser.h"
 
@@ -96,8 +96,14 @@ void TakeOptionsBar::capCount()
     if (count() <= MaxTypedCount)
         return;
     m_count->setText(QString::number(MaxTypedCount));
-    platform::messageBox(window(), QStringLiteral("单次取号最多5个！"), QStringLiteral("提示"),
-                         platform::MessageIcon::Error);
+    warnCount();
+}
+
+QCoro::Task<> TakeOptionsBar::warnCount()
+{
+    // The box is the last step: nothing is left to do, whatever becomes of it.
+    co_await platform::ask(window(), QStringLiteral("单次取号最多5个！"), QStringLiteral("提示"),
+                           platform::MessageIcon::Error);
 }
 
 DesignatedTakeBar::DesignatedTakeBar(QWidget* parent) : QWidget(parent)

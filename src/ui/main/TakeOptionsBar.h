@@ -1,6 +1,7 @@
 #pragma once
 #include "core/numbers/TakeOptions.h"
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 class QCheckBox;
@@ -44,6 +45,7 @@ class TakeOptionsBar : public QWidget {
 
   private:
     void capCount();
+    QCoro::Task<> warnCount();
 
     QComboBox* m_operators = nullptr;
     QComboBox* m_region = nullptr;

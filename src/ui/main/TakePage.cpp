@@ -48,12 +48,12 @@ TakePage::TakePage(QWidget* parent) : QWidget(parent)
     m_rowMenu = new NumberRowMenu(m_picker, m_list, m_release, this);
     ProjectPicker* picker = m_picker;
     m_codePoller = std::make_unique<CodePoller>(this, m_rows, [picker] { return picker->projectChosen(); });
-    m_regionLookup = std::make_unique<RegionLookup>(m_rows);
+    m_regionLookup = std::make_unique<RegionLookup>(this, m_rows);
 }
 
 TakePage::~TakePage()
 {
-    // Every worker ends while the parts it reads and writes through the window thread exist.
+    // Every loop ends while the parts it reads and writes exist.
     stopWorkers();
 }
 

@@ -23,7 +23,8 @@ class TakeOptionsBar;
 // Page "取号" of the main window, made of its parts: the channel chooser, the project picker
 // with the designated take at the end of its row, the take options, the number list with its row
 // menu, and (hidden) the server choosers. The page holds the taken numbers (a NumberRowModel) and
-// owns the workers that use them: the batch take, codePoller and regionLookup.
+// owns what uses them: the batch take, codePoller and regionLookup, all on the window thread and
+// bound to the page.
 class TakePage : public QWidget {
     Q_OBJECT
   public:
@@ -45,7 +46,7 @@ class TakePage : public QWidget {
     // takeFavouritesLoader: at first activation and on "刷新".
     void startFavouritesLoader();
     bool favouritesLoaderRunning() const;
-    // Stops every worker of the page.
+    // Stops the loops of the page: each returns at its next await.
     void stopWorkers();
 
     NumberRowModel* numbers() const { return m_rows; }
@@ -54,7 +55,7 @@ class TakePage : public QWidget {
     // Whether the whole list is being released or blacklisted.
     bool listReleaseRunning() const;
 
-    // The long-lived workers of the main window that use the held numbers.
+    // The long-lived loops of the main window that use the held numbers.
     void startCodePoller();
     void startRegionLookup();
     CodePoller* codePoller() const { return m_codePoller.get(); }

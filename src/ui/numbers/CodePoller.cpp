@@ -4,10 +4,8 @@
 #include "data/SmsText.h"
 #include "platform/Desktop.h"
 #include "platform/Notification.h"
-#include "platform/base/WindowThread.h"
 #include "ui/numbers/NumberRowModel.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -16,71 +14,62 @@ namespace lanque {
 
 CodePoller::CodePoller(QWidget* owner, NumberRowModel* rows, std::function<bool()> pollingAllowed)
     : m_owner(owner), m_rows(rows), m_pollingAllowed(std::move(pollingAllowed)),
-      m_passes(PassPauseMs, [this] { pass(); })
+      m_passes(owner, PassPauseMs, [this] { return pass(); })
 {
 }
 
-void CodePoller::pass()
+QCoro::Task<bool> CodePoller::pass()
 {
-    NumberRowModel* rows = m_rows;
-    // The count is read afresh on each pass; rows that go meanwhile read as empty.
-    const int count = platform::onWindowThread<int>(
-        rows, [rows] { return rows->count(); }, 0);
-    for (int row = 0; row < count && !platform::currentStopRequested(); ++row) {
-        visit(row);
-        platform::waitPumping(RowPauseMs);
+    // The count is read afresh on each pass; rows that go meanwhile are skipped.
+    const int count = m_rows->count();
+    for (int row = 0; row < count; ++row) {
+        const auto visited = co_await visit(row);
+        if (!visited)
+            co_return false;
+        const auto paused = co_await m_passes.pause(RowPauseMs);
+        if (!paused)
+            co_return false;
     }
+    co_return true;
 }
 
-void CodePoller::visit(int index)
+QCoro::Task<bool> CodePoller::visit(int index)
 {
-    NumberRowModel* rows = m_rows;
-    const auto allowed = m_pollingAllowed;
-    const auto row = platform::onWindowThread<std::optional<NumberRow>>(
-        rows,
-        [rows, allowed, index]() -> std::optional<NumberRow> {
-            if (!allowed() || index >= rows->count())
-                return std::nullopt;
-            return rows->at(index);
-        },
-        std::nullopt);
-    if (!row)
-        return;
-    switch (pollStep(row->state, row->takenAt, timing::now())) {
+    if (!m_pollingAllowed() || index >= m_rows->count())
+        co_return true;
+    const NumberRow row = m_rows->at(index);
+    switch (pollStep(row.state, row.takenAt, timing::now())) {
     case PollStep::Skip:
-        return;
+        co_return true;
     case PollStep::GiveUp:
-        handBack(*row, CodeOutcome::Kind::GiveUp);
-        return;
+        applyHere(row, CodeOutcome::Kind::GiveUp);
+        co_return true;
     case PollStep::Poll:
         break;
     }
-    handBack(*row, CodeOutcome::Kind::Reading);
-    const std::optional<QString> replyText = pollOnce(m_owner, calls::codePoll(row->order));
+    applyHere(row, CodeOutcome::Kind::Reading);
+    const std::optional<QString> replyText = co_await m_passes.poll(calls::codePoll(row.order));
     if (!replyText)
-        return;
+        co_return false;
+    // The rows may have changed meanwhile: the reply goes to the row that still holds that order
+    // and number, wherever it stands now.
     const CodeReply reply = parseCodeReply(*replyText);
     switch (reply.kind) {
     case CodeReply::Kind::Progress:
-        handBack(*row, CodeOutcome::Kind::Progress, reply.text);
+        applyHere(row, CodeOutcome::Kind::Progress, reply.text);
         break;
     case CodeReply::Kind::Sms:
-        handBack(*row, CodeOutcome::Kind::Sms, reply.text);
+        applyHere(row, CodeOutcome::Kind::Sms, reply.text);
         break;
     case CodeReply::Kind::NoResult:
         break;
     }
+    co_return true;
 }
 
-void CodePoller::handBack(const NumberRow& row, CodeOutcome::Kind kind, const QString& text)
+void CodePoller::applyHere(const NumberRow& row, CodeOutcome::Kind kind, const QString& text)
 {
-    NumberRowModel* rows = m_rows;
-    QPointer<QWidget> owner(m_owner);
-    const CodeOutcome outcome{row.order, row.number, kind, text};
-    platform::postToWindowThread(rows, [rows, owner, outcome] {
-        if (owner)
-            apply(rows, owner->window(), outcome);
-    });
+    apply(m_rows, m_owner->window(), CodeOutcome{row.order, row.number, kind, text});
 }
 
 void CodePoller::apply(NumberRowModel* rows, QWidget* window, const CodeOutcome& outcome)

@@ -1,53 +1,35 @@
 #include "ui/numbers/ListRelease.h"
 
-#include "platform/base/WindowThread.h"
+#include "platform/Awaits.h"
 #include "ui/common/ServerGet.h"
 #include "ui/numbers/NumberRowModel.h"
 
-#include <QPointer>
+#include <QWidget>
 
 #include <optional>
 
 namespace lanque {
 
-ListRelease::ListRelease(NumberRowModel* rows, QObject* parent) : QObject(parent), m_rows(rows) {}
+ListRelease::ListRelease(NumberRowModel* rows, QWidget* page) : QObject(page), m_rows(rows), m_page(page) {}
 
-bool ListRelease::run(EndCall endCall)
+QCoro::Task<bool> ListRelease::run(EndCall endCall)
 {
-    // On the window thread the owner may go while a wait runs; a worker is stopped before it goes.
-    const bool onWindowThread = platform::isWindowThread();
-    QPointer<ListRelease> self(this);
-    const auto alive = [&] { return onWindowThread ? !self.isNull() : !platform::currentStopRequested(); };
-
-    NumberRowModel* rows = m_rows;
-    const auto held = platform::onWindowThread<std::optional<QList<NumberRow>>>(
-        this,
-        [this, rows] {
-            ++m_running;
-            Q_EMIT progressTextChanged(ProgressText);
-            return std::optional(rows->rows());
-        },
-        std::nullopt);
-    if (!held)
-        return false;
-    const auto finish = [this, rows](bool ended) {
-        if (ended) {
-            rows->removeAll();
-            Q_EMIT progressTextChanged({});
-        }
-        --m_running;
-    };
+    ++m_running;
+    Q_EMIT progressTextChanged(ProgressText);
+    const QList<NumberRow> held = m_rows->rows();
     // Every row is ended, also one whose number is empty: the service decides what it holds.
-    for (const NumberRow& row : *held) {
-        serverGet(this, endCall(row.projectId, row.number));
-        if (alive())
-            platform::waitPumping(RequestPauseMs);
-        if (!alive()) {
-            platform::postToWindowThread(this, [finish] { finish(false); });
-            return false;
-        }
+    for (const NumberRow& row : held) {
+        const auto ended = co_await serviceText(m_page, endCall(row.projectId, row.number));
+        if (!ended)
+            co_return false;
+        const auto paused = co_await platform::pause(m_page, RequestPauseMs);
+        if (!paused)
+            co_return false;
     }
-    return platform::runBlockingOnWindowThread(this, [finish] { finish(true); });
+    m_rows->removeAll();
+    Q_EMIT progressTextChanged({});
+    --m_running;
+    co_return true;
 }
 
 } // namespace lanque

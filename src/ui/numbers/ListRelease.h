@@ -1,7 +1,10 @@
 #pragma once
 #include "core/service/ServiceCalls.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
+
+class QWidget;
 
 namespace lanque {
 
@@ -15,23 +18,21 @@ using EndCall = ServiceCall (*)(const QString& projectId, const QString& number)
 // then removes all rows and empties the progress text. Replies are not read: the rows go whatever
 // the service answered.
 //
-// Runs on the window thread (the takes and the list-wide buttons) or on a worker (the batch
-// take). The rows are read in one go at the start, so a row that another hand deletes meanwhile
-// cannot shift a later number out of the walk. While it runs, isRunning() says so: the row menu
-// leaves the rows alone then.
+// Awaited by the takes and the list-wide buttons, bound to the page. The rows are read in one go
+// at the start, so a row that another hand deletes meanwhile cannot shift a later number out of
+// the walk. While it runs, isRunning() says so: the row menu leaves the rows alone then.
 class ListRelease : public QObject {
     Q_OBJECT
   public:
     static constexpr int RequestPauseMs = 200;
     static inline const QString ProgressText = QStringLiteral("正在释放当前列表手机号码中请稍候..");
 
-    // The rows outlive this object (both belong to the same owner).
-    ListRelease(NumberRowModel* rows, QObject* parent);
+    // The rows outlive this object (both belong to `page`).
+    ListRelease(NumberRowModel* rows, QWidget* page);
 
-    // False when the owner went away (window thread) or the worker was asked to stop before the
-    // end.
-    bool run(EndCall endCall);
-    // Window thread.
+    // False when the page went (or its window was closed) meanwhile: the caller then returns at
+    // once, touching nothing.
+    QCoro::Task<bool> run(EndCall endCall);
     bool isRunning() const { return m_running > 0; }
 
   Q_SIGNALS:
@@ -39,7 +40,8 @@ class ListRelease : public QObject {
 
   private:
     NumberRowModel* m_rows;
-    int m_running = 0; // window thread only
+    QWidget* m_page;
+    int m_running = 0;
 };
 
 } // namespace lanque

@@ -2,52 +2,52 @@
 
 #include "core/Globals.h"
 #include "core/service/ServiceCalls.h"
+#include "core/text/Gbk.h"
 #include "data/SmsText.h"
 #include "platform/base/ServiceCall.h"
-#include "platform/base/WindowThread.h"
 #include "ui/numbers/NumberRowModel.h"
+
+#include <QWidget>
 
 namespace lanque {
 
-RegionLookup::RegionLookup(NumberRowModel* rows) : m_rows(rows)
+RegionLookup::RegionLookup(QWidget* owner, NumberRowModel* rows)
+    : m_rows(rows), m_passes(owner, PassPauseMs, [this] { return pass(); })
 {
-    m_worker.setRoutine([this] { run(); });
 }
 
-void RegionLookup::run()
+QCoro::Task<bool> RegionLookup::pass()
 {
-    NumberRowModel* rows = m_rows;
-    const QString lookupAddress = platform::onWindowThread<QString>(rows, [] { return app().regionLookupUrl; });
-    while (!platform::currentStopRequested()) {
-        const int count = platform::onWindowThread<int>(
-            rows, [rows] { return rows->count(); }, 0);
-        for (int row = 0; row < count && !platform::currentStopRequested(); ++row)
-            lookUp(lookupAddress, row);
-        platform::waitPumping(PassPauseMs);
+    const QString lookupAddress = app().regionLookupUrl;
+    const int count = m_rows->count();
+    for (int row = 0; row < count; ++row) {
+        const bool looked = co_await lookUp(lookupAddress, row);
+        if (!looked)
+            co_return false;
     }
+    co_return true;
 }
 
-void RegionLookup::lookUp(const QString& lookupAddress, int index)
+QCoro::Task<bool> RegionLookup::lookUp(QString lookupAddress, int index)
 {
-    NumberRowModel* rows = m_rows;
-    const QString number = platform::onWindowThread<QString>(rows, [rows, index] {
-        const NumberRow row = rows->at(index);
-        return row.region.isEmpty() ? row.number : QString();
-    });
-    if (number.isEmpty())
-        return;
-    const QString reply = platform::serviceGet(calls::regionLookupUrl(lookupAddress, number), TimeoutMs);
-    if (platform::currentStopRequested())
-        return;
-    const QString province = provinceInLookup(reply);
+    if (index >= m_rows->count())
+        co_return true;
+    const NumberRow held = m_rows->at(index);
+    if (!held.region.isEmpty() || held.number.isEmpty())
+        co_return true;
+    const QString number = held.number;
+    const std::optional<QByteArray> reply =
+        co_await platform::getBytes(m_passes.line(), calls::regionLookupUrl(lookupAddress, number), TimeoutMs);
+    if (!reply)
+        co_return false;
+    const QString province = provinceInLookup(gbkDecode(*reply));
     // Every row of that number still without a region: the row read may have moved meanwhile.
-    platform::postToWindowThread(rows, [rows, number, province] {
-        for (int row = 0; row < rows->count(); ++row) {
-            const NumberRow held = rows->at(row);
-            if (held.number == number && held.region.isEmpty())
-                rows->updateAt(row, [&province](NumberRow& r) { r.region = province; });
-        }
-    });
+    for (int row = 0; row < m_rows->count(); ++row) {
+        const NumberRow now = m_rows->at(row);
+        if (now.number == number && now.region.isEmpty())
+            m_rows->updateAt(row, [&province](NumberRow& r) { r.region = province; });
+    }
+    co_return true;
 }
 
 } // namespace lanque

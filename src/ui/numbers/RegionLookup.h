@@ -1,33 +1,38 @@
 #pragma once
-#include "platform/base/Worker.h"
+#include "ui/numbers/PassLoop.h"
 
 #include <QString>
+
+class QWidget;
 
 namespace lanque {
 
 class NumberRowModel;
 
-// regionLookup: for the life of its owner, fills the home region ("归属地") of each held number
-// from the phone-segment lookup (the build's region-lookup address with "tel=" + number, 5-second
-// time-outs), or "未知" when the lookup found none or failed. Each number is looked up once:
-// afterwards its region is never empty.
+// regionLookup: for the life of its owner, on the window thread, fills the home region ("归属地")
+// of each held number from the phone-segment lookup (the build's region-lookup address with
+// "tel=" + number, 5-second time-outs), or "未知" when the lookup found none or failed. Each number
+// is looked up once: afterwards its region is never empty.
 class RegionLookup {
   public:
     static constexpr int TimeoutMs = 5000;
     static constexpr int PassPauseMs = 500;
 
-    // The rows outlive the worker: their owner stops it first.
-    explicit RegionLookup(NumberRowModel* rows);
-    void start() { m_worker.start(); }
-    void stop() { m_worker.stopAndWait(); }
-    bool isRunning() const { return m_worker.isRunning(); }
+    // The owner and the rows outlive the lookup (it is one of the owner's parts).
+    RegionLookup(QWidget* owner, NumberRowModel* rows);
+    void start() { m_passes.start(); }
+    // The loop returns at its next await.
+    void stop() { m_passes.stop(); }
+    bool isRunning() const { return m_passes.isRunning(); }
+    int passes() const { return m_passes.passes(); }
 
   private:
-    void run();
-    void lookUp(const QString& lookupAddress, int row);
+    // False when the lookup was stopped or its owner went meanwhile.
+    QCoro::Task<bool> pass();
+    QCoro::Task<bool> lookUp(QString lookupAddress, int row);
 
     NumberRowModel* m_rows;
-    platform::Worker m_worker;
+    PassLoop m_passes; // last: it stops first
 };
 
 } // namespace lanque

@@ -1,0 +1,68 @@
+#include "ui/numbers/PassLoop.h"
+
+#include "platform/Awaits.h"
+#include "ui/numbers/NumberCalls.h"
+
+namespace lanque {
+
+namespace {
+QCoro::Task<std::optional<QString>> pollOn(platform::Lifeline line, ServiceCall call)
+{
+    const auto paused = co_await platform::pause(line, PassLoop::PollPauseMs, platform::PauseKind::Background);
+    if (!paused)
+        co_return std::nullopt;
+    std::optional<QString> reply = co_await serviceTextOn(line, std::move(call));
+    co_return reply;
+}
+} // namespace
+
+PassLoop::PassLoop(QObject* owner, int passPauseMs, Pass pass)
+    : m_owner(owner), m_passPauseMs(passPauseMs), m_pass(std::move(pass))
+{
+    m_line.cut(); // not running yet
+}
+
+void PassLoop::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_passes = 0;
+    m_line = platform::lifeline(m_owner);
+    run(m_line);
+}
+
+void PassLoop::stop()
+{
+    // The run resumes inside the cut and returns.
+    m_line.cut();
+    m_running = false;
+}
+
+QCoro::Task<bool> PassLoop::pause(int ms) const
+{
+    return platform::pause(m_line, ms, platform::PauseKind::Background);
+}
+
+QCoro::Task<std::optional<QString>> PassLoop::poll(ServiceCall call) const
+{
+    return pollOn(m_line, std::move(call));
+}
+
+QCoro::Task<> PassLoop::run(platform::Lifeline line)
+{
+    // While the line holds, the loop and its owner exist: both cut it before they go. Every await
+    // of these handlers is named before it is tested: with g++ 12, an await written inside an
+    // if-condition resumed a frame that had already ended.
+    for (;;) {
+        const bool passed = co_await m_pass();
+        if (!passed)
+            co_return;
+        const bool paused = co_await platform::pause(line, m_passPauseMs, platform::PauseKind::Background);
+        if (!paused)
+            co_return;
+        ++m_passes;
+    }
+}
+
+} // namespace lanque

@@ -1,0 +1,57 @@
+#pragma once
+#include "core/service/ServiceCalls.h"
+#include "platform/base/Async.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+
+namespace lanque {
+
+// Passes for the life of an owner, on the window thread: `pass`, then a pause, again and again
+// until stop() or until the owner goes (or its window is closed). Every await of a pass is bound
+// to line(): stop() cuts it, so the loop returns at its next await, and the owner's end cuts it
+// too. The passes ended since the start are counted, so that a test can wait for whole passes.
+// The pauses are a poller's own: they do not count as waits of a handler.
+class PassLoop {
+  public:
+    // One pass; false when the line was cut during it: the loop then ends without touching
+    // anything.
+    using Pass = std::function<QCoro::Task<bool>()>;
+
+    // The owner outlives the loop (the loop is one of its parts, stopped when it goes).
+    PassLoop(QObject* owner, int passPauseMs, Pass pass);
+    ~PassLoop() { stop(); }
+    PassLoop(const PassLoop&) = delete;
+    PassLoop& operator=(const PassLoop&) = delete;
+
+    void start();
+    void stop();
+    bool isRunning() const { return m_running; }
+    int passes() const { return m_passes; }
+
+    // The line of the current run, for the awaits of a pass.
+    const platform::Lifeline& line() const { return m_line; }
+    // A pause inside a pass.
+    QCoro::Task<bool> pause(int ms) const;
+    // The poll step shared by the pollers of held numbers: a pause, then the call. Nothing when
+    // the line was cut meanwhile (a poll cut short has no reply to show).
+    QCoro::Task<std::optional<QString>> poll(ServiceCall call) const;
+
+    static constexpr int PollPauseMs = 400;
+
+  private:
+    QCoro::Task<> run(platform::Lifeline line);
+
+    QObject* m_owner;
+    int m_passPauseMs;
+    Pass m_pass;
+    platform::Lifeline m_line;
+    bool m_running = false;
+    int m_passes = 0;
+};
+
+} // namespace lanque
