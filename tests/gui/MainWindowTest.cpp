@@ -216,9 +216,9 @@ class MainWindowTest : public MainWindowTestBase {
         const int before = refreshes();
         QTRY_VERIFY_WITH_TIMEOUT(refreshes() > before, 10000);
 
-        // OK closes it; its workers end with it.
+        // OK closes it from the event loop once answered; its workers end with it.
         messages->answerNext(platform::MessageAnswer::Ok);
-        QVERIFY(window->close());
+        window->close();
         QTRY_VERIFY(window.isNull());
     }
 
