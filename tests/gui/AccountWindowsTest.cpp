@@ -62,6 +62,9 @@ class AccountWindowsTest : public MainWindowTestBase {
     {
         whenPopup(item);
         click(button);
+        // The menu pops up and returns at once; the item acts once the watcher has chosen it.
+        if (!settled())
+            return nullptr;
         return findWindow(windowName);
     }
     QWidget* settings(const QString& item) { return fromMenu(u"超级按钮_安全中心"_s, item, item); }
@@ -447,6 +450,8 @@ class AccountWindowsTest : public MainWindowTestBase {
         press(dialog, u"按钮5"_s);
         QCOMPARE(lastMessage(), u"提现申请已提交，处理中"_s);
         QTRY_VERIFY(!findWindow(u"用户推广奖励分成提现"_s));
+        // The withdrawal list refreshes after its progress steps.
+        QVERIFY(settle());
         QCOMPARE(requests("/tx_mx/"), 1);
         QCOMPARE(window->pages()->currentIndex(), takePage);
         auto* list = findControl<platform::ReportView>(window, u"超级列表框_提现明细"_s);
@@ -460,6 +465,8 @@ class AccountWindowsTest : public MainWindowTestBase {
     {
         QVERIFY(openWindow());
         click(u"超级按钮_启动服务2"_s);
+        // The page's refresh holds the window; the button works once it has ended.
+        QVERIFY(settle());
         QTest::mouseClick(window->referralPage()->withdrawButton(), Qt::LeftButton);
         QVERIFY(findWindow(u"用户推广奖励分成提现"_s));
     }

@@ -43,6 +43,7 @@ class CatalogueTest : public MainWindowTestBase {
         platform::ReportView* view = catalogue();
         const QRect rect = view->visualItemRect(view->topLevelItem(row));
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, rect.center());
+        QVERIFY(settled());
     }
     int rowOf(const QString& id) const
     {
@@ -79,6 +80,7 @@ class CatalogueTest : public MainWindowTestBase {
         service().clearRequests();
         service().setReply("/liebiao_xm/", reply);
         click("按钮_项目列表_收短信_刷新");
+        QVERIFY(settled());
         QCOMPARE(rows(catalogue()), expected);
         QVERIFY(window->isEnabled());
         QVERIFY(findControl<QProgressBar>(window, QStringLiteral("进度条1"))->isHidden());
@@ -95,6 +97,7 @@ class CatalogueTest : public MainWindowTestBase {
         auto* box = findControl<QCheckBox>(window, QStringLiteral("选择框_已收藏项目列表"));
         box->setChecked(true);
         QTest::mouseClick(findControl<QToolButton>(window, QStringLiteral("超级按钮_项目列表")), Qt::LeftButton);
+        QVERIFY(settled());
         QVERIFY(!box->isChecked());
         QCOMPARE(catalogue()->rowCount(), int(service().state().projects().size()));
         QCOMPARE(catalogue()->cell(rowOf(QStringLiteral("1003")), 1), QStringLiteral("云朵网盘"));
@@ -107,6 +110,7 @@ class CatalogueTest : public MainWindowTestBase {
         QVERIFY(window);
         service().clearRequests();
         click("按钮_项目列表_收短信_搜索");
+        QVERIFY(settled());
         QCOMPARE(messages->texts().last(), QStringLiteral("请输入搜索内容"));
         QCOMPARE(messages->messages().last().icon, platform::MessageIcon::Question);
         QVERIFY(service().requestsTo("/liebiao_xm/").empty());
@@ -114,6 +118,7 @@ class CatalogueTest : public MainWindowTestBase {
         findControl<QLineEdit>(window, QStringLiteral("编辑框_项目列表_收短信_搜索项目"))
             ->setText(QStringLiteral("  "));
         click("按钮_项目列表_收短信_搜索");
+        QVERIFY(settled());
         const auto sent = service().requestsTo("/liebiao_xm/");
         QCOMPARE(sent.size(), size_t(1));
         QCOMPARE(sent.front().value(QStringLiteral("lx")), QStringLiteral("1"));
@@ -122,6 +127,7 @@ class CatalogueTest : public MainWindowTestBase {
         typeText(findControl<QLineEdit>(window, QStringLiteral("编辑框_项目列表_收短信_搜索项目")),
                  QStringLiteral("网盘"));
         click("按钮_项目列表_收短信_搜索");
+        QVERIFY(settled());
         QCOMPARE(rows(catalogue()), (Rows{{u"1003"_s, u"云朵网盘"_s, u"0.80"_s, u"收短信"_s, u""_s}}));
     }
 
@@ -156,6 +162,7 @@ class CatalogueTest : public MainWindowTestBase {
         const QStringList before = items(list);
         findControl<QLineEdit>(window, QStringLiteral("编辑框1"))->setText(text);
         click("按钮");
+        QVERIFY(settled());
         const auto requests = service().requestsTo("/liebiao_xm/");
         if (sent.isEmpty()) {
             QCOMPARE(messages->texts().last(), QStringLiteral("请输入项目ID或关键字"));
@@ -181,7 +188,7 @@ class CatalogueTest : public MainWindowTestBase {
         findControl<QLineEdit>(window, QStringLiteral("编辑框3"))->setText(QStringLiteral("2001"));
         click("按钮4");
         // The send-to numbers are awaited after the search.
-        QVERIFY(settle());
+        QVERIFY(settled());
         QCOMPARE(items(combo("组合框_发短信_项目列表")),
                  QStringList{u"[2001]山海银行解绑 - {价格}：1.00 - (发短信)"_s});
         QComboBox* sendTo = combo("组合框_发送号码");
@@ -194,7 +201,7 @@ class CatalogueTest : public MainWindowTestBase {
         service().clearRequests();
         findControl<QLineEdit>(window, QStringLiteral("编辑框3"))->setText(QStringLiteral("1001"));
         click("按钮4");
-        QVERIFY(settle());
+        QVERIFY(settled());
         QCOMPARE(items(combo("组合框_发短信_项目列表")), QStringList{projectItem::NoSendingFavourites});
         QCOMPARE(service().requestsTo("/xiangmu__hmcx/").front().value(QStringLiteral("id")),
                  QStringLiteral("发短信项目"));
@@ -223,6 +230,7 @@ class CatalogueTest : public MainWindowTestBase {
         // "刷新" loads them again.
         setFavourites({u"1002"_s});
         click("按钮_取号刷新");
+        QVERIFY(settled());
         QVERIFY(waitUntilIdle());
         QTRY_COMPARE(items(take), QStringList{u"[1002]某平台 - {价格}：0.60"_s});
     }
@@ -260,6 +268,7 @@ class CatalogueTest : public MainWindowTestBase {
         window = openActivatedMainWindow();
         QVERIFY(window);
         click("按钮_项目列表_收短信_刷新");
+        QVERIFY(settled());
         const int loadsBefore = int(service().requestsTo("/xiangmu_ysc/").size());
 
         // The full catalogue offers "收藏(S)"; the mark shows at once.
@@ -280,6 +289,7 @@ class CatalogueTest : public MainWindowTestBase {
 
         // The favourites view offers "取消收藏(A)", which takes the row away.
         QTest::mouseClick(findControl<QCheckBox>(window, QStringLiteral("选择框_已收藏项目列表")), Qt::LeftButton);
+        QVERIFY(settled());
         QCOMPARE(rows(catalogue()), (Rows{{u"1005"_s, u"小鹿外卖"_s, u"0.40"_s, u"收短信"_s, u"√"_s}}));
         shown.clear();
         whenPopup(QStringLiteral("取消收藏(A)"), &shown);
@@ -291,6 +301,7 @@ class CatalogueTest : public MainWindowTestBase {
 
         // Unticking the box brings the whole catalogue back.
         QTest::mouseClick(findControl<QCheckBox>(window, QStringLiteral("选择框_已收藏项目列表")), Qt::LeftButton);
+        QVERIFY(settled());
         QCOMPARE(catalogue()->rowCount(), int(service().state().projects().size()));
     }
 
@@ -300,6 +311,7 @@ class CatalogueTest : public MainWindowTestBase {
         QVERIFY(window);
         service().setReply("/liebiao_xm/", QStringLiteral("999#c-旧项目#c-1#c-1#c-短信#c-0"));
         click("按钮_项目列表_收短信_刷新");
+        QVERIFY(settled());
         QCOMPARE(catalogue()->rowCount(), 1);
         QString shown;
         // A menu would hold the click until the watcher closes it, naming it in `shown`.

@@ -88,7 +88,7 @@ class ClosingTest : public TakePageTestBase {
         const QPointer<MainWindow> closed = window.data();
         QElapsedTimer closedAt;
         closedAt.start();
-        QVERIFY(window->close()); // "退出用户端" is answered OK
+        window->close(); // "退出用户端" is answered OK; the close follows from the event loop
         QVERIFY2(goneSoonAfter(closed, closedAt), qPrintable(QString::number(closedAt.elapsed())));
     }
 
@@ -101,7 +101,7 @@ class ClosingTest : public TakePageTestBase {
         const QPointer<MainWindow> closed = window.data();
         QElapsedTimer closedAt;
         closedAt.start();
-        QVERIFY(window->close());
+        window->close();
         QVERIFY2(goneSoonAfter(closed, closedAt), qPrintable(QString::number(closedAt.elapsed())));
         QVERIFY(messages->texts().size() <= 1); // only the question
     }
@@ -192,8 +192,9 @@ class ClosingTest : public TakePageTestBase {
         QVERIFY(open());
         whenPopup(QStringLiteral("提现"));
         click("超级按钮_启动服务5");
-        QPointer<QWidget> dialog = findWindow(QStringLiteral("用户推广奖励分成提现"));
-        QVERIFY(dialog);
+        // The menu pops up and returns at once; its item opens the dialog once answered.
+        QPointer<QWidget> dialog;
+        QTRY_VERIFY((dialog = findWindow(QStringLiteral("用户推广奖励分成提现"))));
         findControl<QLineEdit>(dialog, QStringLiteral("编辑框4"))->setText(QStringLiteral("10"));
         service().answerNothing("/tj/", service::Fault::UntilStopped);
         messages->clear();

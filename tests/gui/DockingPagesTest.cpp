@@ -66,10 +66,12 @@ class DockingPagesTest : public MainWindowTestBase {
     {
         const QRect rect = view->visualItemRect(view->topLevelItem(row));
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, rect.center());
+        QVERIFY(settled());
     }
     void openOwnList()
     {
         QTest::mouseClick(findControl<QToolButton>(window, QStringLiteral("超级按钮_专属对接")), Qt::LeftButton);
+        QVERIFY(settled());
     }
     bool openPublicList()
     {
@@ -139,6 +141,7 @@ class DockingPagesTest : public MainWindowTestBase {
         QLineEdit* code = edit("编辑框_加入对接");
         code->setText(u"old"_s);
         click("超级按钮_加入对接");
+        QVERIFY(settled());
         QVERIFY(box->isVisible());
         QCOMPARE(code->text(), QString());
 
@@ -148,6 +151,7 @@ class DockingPagesTest : public MainWindowTestBase {
             messages->clear();
             code->setText(typed);
             click("按钮_加入对接");
+            QVERIFY(settled());
             QCOMPARE(messages->texts(), QStringList{u"对接码输入错误"_s});
             QCOMPARE(messages->messages().last().icon, platform::MessageIcon::Question);
         }
@@ -157,6 +161,7 @@ class DockingPagesTest : public MainWindowTestBase {
         messages->clear();
         code->setText(u"NOSUCHCODE0001"_s);
         click("按钮_加入对接");
+        QVERIFY(settled());
         QCOMPARE(messages->texts(), QStringList{u"对接码不存在"_s});
         QVERIFY(box->isVisible());
         QCOMPARE(own()->rowCount(), 2);
@@ -165,6 +170,7 @@ class DockingPagesTest : public MainWindowTestBase {
         messages->clear();
         code->setText(u"  "_s + service::DemoData::PrivateDockingCode + u" "_s);
         click("按钮_加入对接");
+        QVERIFY(settled());
         QCOMPARE(keysOf("/yh_zs_jr/").last(),
                  u"username=demo2026&password=lanque2026&d="_s + service::DemoData::PrivateDockingCode);
         QVERIFY(messages->texts().isEmpty());
@@ -174,9 +180,28 @@ class DockingPagesTest : public MainWindowTestBase {
 
         // "取消" hides the box.
         click("超级按钮_加入对接");
+        QVERIFY(settled());
         click("按钮_加入对接取消");
+        QVERIFY(settled());
         QVERIFY(box->isHidden());
         QVERIFY(window->isEnabled());
+    }
+
+    // "确定" clicked again while the join waits is dropped: one join.
+    void secondJoinClickWhileTheJoinWaitsSendsOneRequest()
+    {
+        QVERIFY(openWindow());
+        openOwnList();
+        click("超级按钮_加入对接");
+        edit("编辑框_加入对接")->setText(service::DemoData::PrivateDockingCode);
+        service().clearRequests();
+        service().delayReply("/yh_zs_jr/", 400);
+        click("按钮_加入对接");
+        QTRY_COMPARE(requests("/yh_zs_jr/"), 1);
+        click("按钮_加入对接");
+        QVERIFY(settled());
+        QCOMPARE(requests("/yh_zs_jr/"), 1);
+        QCOMPARE(own()->rowCount(), 3);
     }
 
     void rowMenusFollowTheRow_data()
@@ -262,6 +287,7 @@ class DockingPagesTest : public MainWindowTestBase {
         own()->clearSelection();
         service().clearRequests();
         click("超级按钮_删除对接");
+        QVERIFY(settled());
         QCOMPARE(messages->texts(), QStringList{u"请选择要删除的对接"_s});
         QCOMPARE(requests("/yh_zs_sc/"), 0);
     }
@@ -276,13 +302,17 @@ class DockingPagesTest : public MainWindowTestBase {
         openOwnList();
         edit("编辑框_公开搜索1")->setText(u"Steam"_s);
         click("查找1");
+        QVERIFY(settled());
         QCOMPARE(own()->selectedRow(), 0);
         QCOMPARE(window->focusWidget(), own());
         click("查找下一个1");
+        QVERIFY(settled());
         QCOMPARE(own()->selectedRow(), 2);
         click("查找上一个1");
+        QVERIFY(settled());
         QCOMPARE(own()->selectedRow(), 0);
         click("查找上一个1");
+        QVERIFY(settled());
         QCOMPARE(messages->texts(), QStringList{u"找不到：Steam"_s});
         QCOMPARE(messages->messages().last().buttons, platform::MessageButtons::Ok);
     }
@@ -331,15 +361,20 @@ class DockingPagesTest : public MainWindowTestBase {
         edit("编辑框_公开搜索")->setText(u"sTeAm"_s);
         // The cursor starts at 0 and moves before the search: the first find starts at row 1.
         click("查找下一个");
+        QVERIFY(settled());
         QCOMPARE(publicList()->selectedRow(), 1);
         click("查找下一个");
+        QVERIFY(settled());
         QCOMPARE(publicList()->selectedRow(), 3);
         click("查找下一个");
+        QVERIFY(settled());
         QCOMPARE(messages->texts(), QStringList{u"找不到：sTeAm"_s});
         // The cursor stays at 4: going up starts at row 3.
         click("查找上一个");
+        QVERIFY(settled());
         QCOMPARE(publicList()->selectedRow(), 3);
         click("查找上一个");
+        QVERIFY(settled());
         QCOMPARE(publicList()->selectedRow(), 1);
     }
 

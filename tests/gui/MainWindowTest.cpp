@@ -216,9 +216,9 @@ class MainWindowTest : public MainWindowTestBase {
         const int before = refreshes();
         QTRY_VERIFY_WITH_TIMEOUT(refreshes() > before, 10000);
 
-        // OK closes it; its workers end with it.
+        // OK closes it from the event loop once answered; its workers end with it.
         messages->answerNext(platform::MessageAnswer::Ok);
-        QVERIFY(window->close());
+        window->close();
         QTRY_VERIFY(window.isNull());
     }
 
@@ -278,6 +278,7 @@ class MainWindowTest : public MainWindowTestBase {
         window->pages()->setCurrentIndex(int(MainPage::SmsRecords));
         findControl<QWidget>(window, QStringLiteral("组合框_通道_项目列表"))->setFocus();
         click(button);
+        QVERIFY(settled());
         QCOMPARE(window->pages()->currentIndex(), page);
         QCOMPARE(focusedName(), focus);
     }
@@ -301,6 +302,7 @@ class MainWindowTest : public MainWindowTestBase {
         QString shown;
         whenPopup(item, &shown);
         click(QStringLiteral("超级按钮_启动服务5"));
+        QVERIFY(settled());
         QCOMPARE(shown, QStringLiteral("资金操作"));
         QCOMPARE(window->pages()->currentIndex(), page);
     }
@@ -333,6 +335,7 @@ class MainWindowTest : public MainWindowTestBase {
         QString shown;
         whenPopup(item, &shown);
         click(QStringLiteral("超级按钮_启动服务7"));
+        QVERIFY(settled());
         QCOMPARE(shown, QStringLiteral("联系方式"));
         QStringList texts;
         for (const QUrl& url : links.opened)
@@ -350,9 +353,11 @@ class MainWindowTest : public MainWindowTestBase {
         window = openActivatedMainWindow();
         QVERIFY(window);
         click(QStringLiteral("超级按钮_开发者说明1"));
+        QVERIFY(settled());
         QCOMPARE(links.opened, QList<QUrl>{QUrl(QStringLiteral("http://") + app().siteHost + QStringLiteral("/"))});
 
         click(QStringLiteral("超级按钮_开发者说明"));
+        QVERIFY(settled());
         QWidget* help = findWindow(QStringLiteral("开发者API说明"));
         QVERIFY(help);
         QVERIFY(!findControl<QPlainTextEdit>(help, QStringLiteral("编辑框1"))->toPlainText().isEmpty());
@@ -360,6 +365,76 @@ class MainWindowTest : public MainWindowTestBase {
         QPointer<QWidget> helpAlive(help);
         delete window;
         QVERIFY(helpAlive.isNull());
+    }
+
+    // Closing the main window the way a user does, answering "退出用户端" with OK, while a page's
+    // request waits unanswered: the request ends and the window goes.
+    void closingWhileAPageWaitsEndsItsRequest_data()
+    {
+        QTest::addColumn<bool>("throughTray");
+        QTest::newRow("close box") << false;
+        QTest::newRow("tray 退出") << true;
+    }
+
+    void closingWhileAPageWaitsEndsItsRequest()
+    {
+        QFETCH(bool, throughTray);
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        service().answerNothing("/yh_zs_lb/");
+        click(QStringLiteral("超级按钮_专属对接"));
+        QTRY_COMPARE(requests("/yh_zs_lb/"), 1);
+        QVERIFY(!window->isEnabled());
+        messages->clear();
+        messages->answerNext(platform::MessageAnswer::Ok);
+        if (throughTray)
+            findControl<QMenu>(window, QStringLiteral("托盘菜单"))->actions().last()->trigger();
+        else
+            window->close();
+        QCOMPARE(messages->texts(), QStringList{QStringLiteral("退出用户端")});
+        // The held request no longer counts once the window has gone.
+        QVERIFY(settled());
+        QVERIFY(window.isNull());
+        QCOMPARE(requests("/yh_zs_lb/"), 1);
+    }
+
+    // A second click while a page's load (or a join) waits is dropped: one request.
+    void secondClickWhileALoadWaitsSendsOneRequest_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("endpoint");
+        QTest::newRow("推荐人明细") << "超级按钮_启动服务2"
+                                    << "超级按钮_推荐人明细_刷新"
+                                    << "/tj_mx/";
+        QTest::newRow("专属对接") << "超级按钮_专属对接"
+                                  << "超级按钮_专属_刷新"
+                                  << "/yh_zs_lb/";
+        QTest::newRow("项目列表") << "超级按钮_项目列表"
+                                  << "按钮_项目列表_收短信_刷新"
+                                  << "/liebiao_xm/";
+    }
+
+    void secondClickWhileALoadWaitsSendsOneRequest()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, again);
+        QFETCH(QString, endpoint);
+        window = openActivatedMainWindow();
+        QVERIFY(window);
+        service().clearRequests();
+        service().delayReply(endpoint.toStdString(), 400);
+        click(open);
+        QTRY_COMPARE(requests(endpoint.toStdString()), 1);
+        click(again);
+        click(again);
+        QVERIFY(settled());
+        QCOMPARE(requests(endpoint.toStdString()), 1);
+        QVERIFY(window->isEnabled());
+        // Once the load has ended, the button works again.
+        click(again);
+        QVERIFY(settled());
+        QCOMPARE(requests(endpoint.toStdString()), 2);
     }
 };
 

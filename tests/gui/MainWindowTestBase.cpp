@@ -8,6 +8,7 @@
 #include "ui/main/TakePage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -56,6 +57,11 @@ MainWindow* MainWindowTestBase::openActivatedMainWindow(int timeoutMs)
         delete opened;
         return nullptr;
     }
+    // The channel notice of its creation has been fetched and answered.
+    if (!settle(timeoutMs)) {
+        delete opened;
+        return nullptr;
+    }
     return opened;
 }
 
@@ -67,6 +73,11 @@ bool MainWindowTestBase::waitUntilIdle(int timeoutMs)
                    !window->sendPage()->favouritesLoaderRunning() && window->isEnabled();
         },
         timeoutMs);
+}
+
+bool MainWindowTestBase::settled(int timeoutMs)
+{
+    return QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, timeoutMs) && settle(timeoutMs);
 }
 
 QLineEdit* MainWindowTestBase::edit(const char* name) const

@@ -38,6 +38,9 @@ class MainWindowTestBase : public QObject {
     MainWindow* openActivatedMainWindow(int timeoutMs = 10000);
     // Waits until neither favourites loader runs and the window is usable.
     bool waitUntilIdle(int timeoutMs = 10000);
+    // Waits until the popup menu a click opened has been answered (see whenPopup) and every
+    // handler the click started has ended.
+    bool settled(int timeoutMs = 10000);
 
     QLineEdit* edit(const char* name) const;
     QPlainTextEdit* box(const char* name) const;

@@ -46,12 +46,14 @@ class RecordsPagesTest : public MainWindowTestBase {
         QString shown;
         whenPopup(item, &shown);
         QTest::mouseClick(moneyButton(), Qt::LeftButton);
+        QVERIFY(settled());
         QCOMPARE(shown, u"资金操作"_s);
     }
     void rightClickRow(platform::ReportView* view, int row)
     {
         const QRect rect = view->visualItemRect(view->topLevelItem(row));
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, rect.center());
+        QVERIFY(settled());
     }
     QLabel* summary() const { return findControl<QLabel>(window, QStringLiteral("标签9")); }
 
@@ -107,6 +109,7 @@ class RecordsPagesTest : public MainWindowTestBase {
         QString shown;
         whenPopup(u"刷新(S)"_s, &shown);
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+        QVERIFY(settled());
         QCOMPARE(shown, u"提现刷新"_s);
         QCOMPARE(view->rowCount(), 2);
         QCOMPARE(window->focusWidget(), moneyButton());
@@ -139,6 +142,7 @@ class RecordsPagesTest : public MainWindowTestBase {
         QVERIFY(openWindow());
         // "赚钱推广" shows the page, refreshes it and puts the focus on "明细统计".
         QTest::mouseClick(findControl<QToolButton>(window, QStringLiteral("超级按钮_启动服务2")), Qt::LeftButton);
+        QVERIFY(settled());
         QCOMPARE(window->pages()->currentIndex(), 7);
         QCOMPARE(list("超级列表框_推荐人明细")->rowCount(), 3);
         QCOMPARE(summary()->text(),
@@ -150,8 +154,10 @@ class RecordsPagesTest : public MainWindowTestBase {
         // A summary without "|" is shown as it stands and keeps the explanation.
         service().setReply("/tglj/", u"系统维护中"_s);
         click("超级按钮_推荐人明细_刷新");
+        QVERIFY(settled());
         QCOMPARE(summary()->text(), u"系统维护中"_s);
         click("按钮2");
+        QVERIFY(settled());
         QCOMPARE(messages->texts().last(), explanation);
         QCOMPARE(messages->messages().last().icon, platform::MessageIcon::None);
 
@@ -159,6 +165,7 @@ class RecordsPagesTest : public MainWindowTestBase {
         service().closeWithoutReply("/tj_mx/");
         service().closeWithoutReply("/tglj/");
         click("超级按钮_推荐人明细_刷新");
+        QVERIFY(settled());
         QCOMPARE(summary()->text(), QString());
         QCOMPARE(list("超级列表框_推荐人明细")->rowCount(), 0);
         QVERIFY(window->isEnabled());
@@ -168,6 +175,7 @@ class RecordsPagesTest : public MainWindowTestBase {
     {
         QVERIFY(openWindow());
         click("按钮2");
+        QVERIFY(settled());
         QCOMPARE(messages->texts(), QStringList{QString()});
     }
 
@@ -176,6 +184,7 @@ class RecordsPagesTest : public MainWindowTestBase {
         QVERIFY(openWindow());
         platform::setClipboardText(QString());
         click("按钮1");
+        QVERIFY(settled());
         QCOMPARE(platform::clipboardText(), u"http://"_s + app().siteHost + u"/app/zhuce.html?Referee=demo2026"_s);
         QCOMPARE(messages->texts(), QStringList{u"复制成功"_s});
         QCOMPARE(messages->messages().last().icon, platform::MessageIcon::None);
@@ -214,6 +223,7 @@ class RecordsPagesTest : public MainWindowTestBase {
         shown.clear();
         whenPopup(QString(), &shown, 300);
         QTest::mouseClick(view->viewport(), Qt::RightButton, {}, QPoint(20, view->viewport()->height() - 5));
+        QVERIFY(settled());
         QCOMPARE(shown, QString());
     }
 
@@ -224,6 +234,7 @@ class RecordsPagesTest : public MainWindowTestBase {
         service().clearRequests();
         service().setReply("/cxjl/", u"第一条</tf>第二条</tf>第三条"_s);
         click("超级按钮_短信明细_刷新");
+        QVERIFY(settled());
         auto* lines = findControl<QListWidget>(window, QStringLiteral("列表框1"));
         // The query button works on whatever page is shown; the list box takes the list's place.
         QVERIFY(!lines->isHidden());
@@ -236,6 +247,7 @@ class RecordsPagesTest : public MainWindowTestBase {
 
         const QRect rect = lines->visualItemRect(lines->item(1));
         QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, rect.center());
+        QVERIFY(settled());
         QCOMPARE(platform::clipboardText(), u"第二条"_s);
         QCOMPARE(messages->texts(), QStringList{u"复制成功"_s});
         QCOMPARE(messages->messages().last().icon, platform::MessageIcon::None);
@@ -244,10 +256,12 @@ class RecordsPagesTest : public MainWindowTestBase {
         // empty line.
         service().setReply("/cxjl/", u"a</TF>b"_s);
         click("超级按钮_短信明细_刷新");
+        QVERIFY(settled());
         QCOMPARE(lines->count(), 1);
         QCOMPARE(lines->item(0)->text(), u"a</TF>b"_s);
         service().closeWithoutReply("/cxjl/");
         click("超级按钮_短信明细_刷新");
+        QVERIFY(settled());
         QCOMPARE(lines->count(), 1);
         QCOMPARE(lines->item(0)->text(), QString());
         QVERIFY(window->isEnabled());
@@ -259,6 +273,7 @@ class RecordsPagesTest : public MainWindowTestBase {
             service().clearRequests();
             combo("通道_下拉列表框")->setCurrentText(QString::fromUtf8(channel));
             click("超级按钮_短信明细_刷新");
+            QVERIFY(settled());
             QCOMPARE(service().requestsTo("/cxjl/").front().basePort, port);
             QCOMPARE(lines->count(), 3);
         }

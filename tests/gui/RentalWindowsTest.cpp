@@ -415,6 +415,8 @@ class RentalWindowsTest : public MainWindowTestBase {
             dialog->close();
         });
         click("超级按钮_项目列表");
+        // The catalogue's load holds the window; the button works once it has ended.
+        QVERIFY(settle());
         click("超级按钮1");
         QTRY_VERIFY(modal);
     }

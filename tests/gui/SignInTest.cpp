@@ -254,7 +254,9 @@ class SignInTest : public QObject {
         QString noticeShown;
         closeNoticeWhenShown(false, &noticeShown);
         clickSignIn();
-        // The only message is the main channel's notice, shown as the main window is created.
+        // The only message is the main channel's notice, fetched and shown once the main window
+        // is created.
+        QVERIFY(settle());
         QCOMPARE(messages->texts(), QStringList{service().state().site().mainNotice});
         QCOMPARE(currentUser().userName, DemoUser);
         QCOMPARE(currentUser().password, DemoPassword);
@@ -501,6 +503,7 @@ class SignInTest : public QObject {
         auto* help = new ApiHelpWindow;
         help->show();
         help->load();
+        QVERIFY(settle());
         const QString shown = findControl<QPlainTextEdit>(help, QStringLiteral("编辑框1"))->toPlainText();
         QString expected = service().state().site().apiText;
         QCOMPARE(shown, expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

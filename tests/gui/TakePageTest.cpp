@@ -124,9 +124,8 @@ class TakePageTest : public MainWindowTestBase {
             rightClickBesideRows();
         else
             rightClickRow(row);
-        // The menu is answered from the event loop.
-        QTRY_VERIFY(!QApplication::activePopupWidget());
-        QVERIFY(settle());
+        // The menu pops up and returns at once; the item acts once the watcher has chosen it.
+        QVERIFY(settled());
     }
     QStringList orderIds() const
     {
@@ -550,12 +549,16 @@ class TakePageTest : public MainWindowTestBase {
         });
         sampler.start(10);
         edit("编辑框1")->setText(QStringLiteral("1001"));
-        click("按钮_取号刷新");
-        QVERIFY(page()->favouritesLoaderRunning());
-        searching = true;
+        // The search holds the window while its reply waits; the loader starts and ends meanwhile.
         click("按钮");
+        QVERIFY(!window->isEnabled());
+        searching = true;
+        page()->startFavouritesLoader();
+        QVERIFY(page()->favouritesLoaderRunning());
+        QTRY_VERIFY(loaderEndedDuringSearch);
+        // Still held by the search, which has not answered yet.
+        QVERIFY(!window->isEnabled());
         searching = false;
-        QVERIFY(loaderEndedDuringSearch);
         QVERIFY(!usableDuringSearch);
         QTRY_VERIFY(window->isEnabled());
         QCOMPARE(combo("组合框_取号_项目列表")->currentText(), QStringLiteral("[1001]某网站 - {价格}：0.50"));

@@ -259,8 +259,9 @@ class WindowFaultTest : public MainWindowTestBase {
         QVERIFY(window);
         whenPopup(u"提现"_s);
         click("超级按钮_启动服务5");
-        QPointer<QWidget> dialog = findWindow(u"用户推广奖励分成提现"_s);
-        QVERIFY(dialog);
+        // The menu pops up and returns at once; its item opens the dialog once answered.
+        QPointer<QWidget> dialog;
+        QTRY_VERIFY((dialog = findWindow(u"用户推广奖励分成提现"_s)));
         findControl<QLineEdit>(dialog, QStringLiteral("编辑框4"))->setText(u"10"_s);
         messages->clear();
         plant(service(), "/tj/");
@@ -279,6 +280,8 @@ class WindowFaultTest : public MainWindowTestBase {
         } else {
             QTRY_VERIFY(!dialog);
         }
+        // An accepted withdrawal refreshes the withdrawal list, which holds the window meanwhile.
+        QVERIFY(settle());
         QVERIFY(window->isEnabled());
     }
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -16,5 +18,24 @@ void prepareModalWindow(QDialog* window, const QString& title, QSize size);
 
 // A push button known by its control name.
 QPushButton* namedButton(QWidget* parent, const QString& name, const QString& text);
+
+// Marks a handler of `owner` as under way (`*flag` true) for the life of the mark, so a second
+// call while it waits does nothing. The flag is cleared however the handler ends, unless its
+// owner went first (the flag went with it).
+class BusyMark {
+  public:
+    BusyMark(QObject* owner, bool* flag) : m_owner(owner), m_flag(flag) { *flag = true; }
+    ~BusyMark()
+    {
+        if (m_owner)
+            *m_flag = false;
+    }
+    BusyMark(const BusyMark&) = delete;
+    BusyMark& operator=(const BusyMark&) = delete;
+
+  private:
+    QPointer<QObject> m_owner;
+    bool* m_flag;
+};
 
 } // namespace lanque

@@ -23,14 +23,14 @@ QAction* item(const QMenu* menu, const QString& text)
     return nullptr;
 }
 
-QAction* popUpBelow(QMenu* menu, const QWidget* button)
+void popUpBelow(QMenu* menu, const QWidget* button)
 {
-    return popUpAt(menu, button->mapToGlobal(QPoint(0, button->height())));
+    popUpAt(menu, button->mapToGlobal(QPoint(0, button->height())));
 }
 
-QAction* popUpAt(QMenu* menu, const QPoint& globalPos)
+void popUpAt(QMenu* menu, const QPoint& globalPos)
 {
-    return menu->exec(globalPos);
+    menu->popup(globalPos);
 }
 
 } // namespace lanque::popupMenu

@@ -15,9 +15,9 @@ QMenu* create(QWidget* parent, const QString& title, const QStringList& items);
 // The item with that text; null when the menu has none.
 QAction* item(const QMenu* menu, const QString& text);
 
-// Pops the menu up (below `button`, or at a screen position) and returns once it has closed,
-// with the item chosen, or null when none was.
-QAction* popUpBelow(QMenu* menu, const QWidget* button);
-QAction* popUpAt(QMenu* menu, const QPoint& globalPos);
+// Pops the menu up (below `button`, or at a screen position) and returns at once: the chosen
+// item acts through its `triggered` signal.
+void popUpBelow(QMenu* menu, const QWidget* button);
+void popUpAt(QMenu* menu, const QPoint& globalPos);
 
 } // namespace lanque::popupMenu

@@ -2,11 +2,12 @@
 
 #include "core/Globals.h"
 #include "core/service/ServiceCalls.h"
+#include "core/text/Gbk.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/base/ServiceCall.h"
 
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace lanque {
@@ -25,10 +26,15 @@ ApiHelpWindow::ApiHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 
 void ApiHelpWindow::load()
 {
-    QPointer<ApiHelpWindow> self(this);
-    const QString text = platform::webFetchText(calls::apiHelpUrl(app().siteHost));
-    if (self)
-        m_text->setPlainText(text);
+    fetch();
+}
+
+QCoro::Task<> ApiHelpWindow::fetch()
+{
+    const std::optional<QByteArray> text =
+        co_await platform::webFetchBytes(platform::lifeline(this), calls::apiHelpUrl(app().siteHost));
+    if (text)
+        m_text->setPlainText(gbkDecode(*text));
 }
 
 } // namespace lanque

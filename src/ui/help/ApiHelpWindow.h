@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -15,6 +16,8 @@ class ApiHelpWindow : public QWidget {
     void load();
 
   private:
+    QCoro::Task<> fetch();
+
     QPlainTextEdit* m_text = nullptr;
 };
 

@@ -4,14 +4,14 @@
 #include "core/service/ProjectItem.h"
 #include "core/text/Text.h"
 #include "core/text/WholeNumber.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
 #include "platform/ReportView.h"
 #include "platform/WindowLock.h"
-#include "platform/base/WindowThread.h"
 #include "ui/account/ProjectApplicationDialog.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/PopupMenu.h"
+#include "ui/common/ProgressOverlay.h"
 #include "ui/common/ServerGet.h"
 #include "ui/common/ServiceRows.h"
 
@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -87,10 +86,15 @@ CataloguePage::CataloguePage(QWidget* parent) : QWidget(parent)
             loadCatalogue();
     });
     connect(m_list, &platform::ReportView::rowRightClicked, this, &CataloguePage::rowRightClicked);
-    connect(m_addProject, &QPushButton::clicked, this, [this] {
-        ProjectApplicationDialog dialog(window());
-        dialog.exec();
-    });
+    connect(m_addProject, &QPushButton::clicked, this, [this] { openProjectApplication(); });
+}
+
+void CataloguePage::openProjectApplication()
+{
+    // Modal over the main window; it goes with its parent, and deletes itself once answered.
+    auto* dialog = new ProjectApplicationDialog(window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    platform::dialogResult(dialog);
 }
 
 void CataloguePage::loadCatalogue()
@@ -103,7 +107,7 @@ void CataloguePage::searchCatalogue()
 {
     const QString text = m_search->text();
     if (text.isEmpty()) {
-        platform::messageBox(window(), QStringLiteral("请输入搜索内容"));
+        platform::ask(window(), QStringLiteral("请输入搜索内容"));
         return;
     }
     m_favouritesBox->setChecked(false);
@@ -115,38 +119,29 @@ void CataloguePage::loadFavouritesView()
     load(calls::favourites(ProjectListKind::Take));
 }
 
-void CataloguePage::load(const ServiceCall& call)
+QCoro::Task<> CataloguePage::load(ServiceCall call)
 {
-    QPointer<CataloguePage> self(this);
+    // The window is held while a load waits, so only a call of the program can get here twice.
+    if (m_busy)
+        co_return;
+    const BusyMark busy(this, &m_busy);
     m_list->deleteAllRows();
     m_projectIds.clear();
     platform::WindowLock lock(this);
     m_progress->show();
     m_progress->raise();
-    if (!animateProgress())
-        return;
-    const QString reply = serverGet(this, call);
-    if (!self)
-        return;
+    if (!co_await progressOverlay::animate(this, m_progress))
+        co_return;
+    const std::optional<QString> reply = co_await serviceText(this, call);
+    if (!reply)
+        co_return;
     m_progress->setValue(m_progress->maximum());
-    for (const QStringList& row : catalogueRows(reply)) {
+    for (const QStringList& row : catalogueRows(*reply)) {
         serviceRows::append(m_list, row);
         m_projectIds << row.at(0);
     }
     lock.release();
     m_progress->hide();
-}
-
-bool CataloguePage::animateProgress()
-{
-    QPointer<CataloguePage> self(this);
-    for (int value = ProgressStep; value <= m_progress->maximum(); value += ProgressStep) {
-        m_progress->setValue(value);
-        platform::waitPumping(ProgressStepPauseMs);
-        if (!self)
-            return false;
-    }
-    return true;
 }
 
 void CataloguePage::rowRightClicked(int row, const QPoint& globalPos)
@@ -158,35 +153,42 @@ void CataloguePage::rowRightClicked(int row, const QPoint& globalPos)
 
 void CataloguePage::addFavourite()
 {
-    const QString id = projectId(m_list->selectedRow());
-    if (id.isEmpty())
-        return;
-    QPointer<CataloguePage> self(this);
-    const QString reply = serverGet(this, calls::addFavourite(id));
-    if (!self)
-        return;
-    if (replySucceeded(reply))
-        serviceRows::setCell(m_list, m_list->selectedRow(), FavouriteColumn, FavouriteMark);
-    else
-        platform::messageBox(window(), reply);
+    changeFavourite(true);
 }
 
 void CataloguePage::removeFavourite()
 {
+    changeFavourite(false);
+}
+
+QCoro::Task<> CataloguePage::changeFavourite(bool add)
+{
     const QString id = projectId(m_list->selectedRow());
-    if (wholeNumber(id) < projectItem::FirstProjectId)
-        return;
-    QPointer<CataloguePage> self(this);
+    if (add ? id.isEmpty() : wholeNumber(id) < projectItem::FirstProjectId)
+        co_return;
+    if (m_busy)
+        co_return;
+    const BusyMark busy(this, &m_busy);
+    if (add) {
+        const std::optional<QString> reply = co_await serviceText(this, calls::addFavourite(id));
+        if (!reply)
+            co_return;
+        if (replySucceeded(*reply))
+            serviceRows::setCell(m_list, m_list->selectedRow(), FavouriteColumn, FavouriteMark);
+        else
+            platform::ask(window(), *reply);
+        co_return;
+    }
     platform::WindowLock lock(this);
     m_progress->show();
     m_progress->raise();
-    if (!animateProgress())
-        return;
-    const QString reply = serverGet(this, calls::removeFavourite(id));
-    if (!self)
-        return;
+    if (!co_await progressOverlay::animate(this, m_progress))
+        co_return;
+    const std::optional<QString> reply = co_await serviceText(this, calls::removeFavourite(id));
+    if (!reply)
+        co_return;
     // A refusal is not shown: the row simply stays.
-    if (replySucceeded(reply)) {
+    if (replySucceeded(*reply)) {
         const int row = m_list->selectedRow();
         m_list->deleteRow(row);
         if (row >= 0 && row < m_projectIds.size())

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/service/ServiceCalls.h"
 
+#include <QCoro/QCoroTask>
 #include <QStringList>
 #include <QWidget>
 
@@ -21,10 +22,6 @@ class ReportView;
 class CataloguePage : public QWidget {
     Q_OBJECT
   public:
-    // The progress animation of a load: 20, 40, 60, 80, 100, a pause after each step.
-    static constexpr int ProgressStep = 20;
-    static constexpr int ProgressStepPauseMs = 100;
-
     explicit CataloguePage(QWidget* parent = nullptr);
 
     // The full catalogue: "刷新(R)", the super button "项目列表", unticking the favourites box.
@@ -38,12 +35,14 @@ class CataloguePage : public QWidget {
     QPushButton* addProjectButton() const { return m_addProject; }
 
   private:
-    void load(const ServiceCall& call);
-    // Steps the progress bar with its pauses; false when the page went away meanwhile.
-    bool animateProgress();
+    void openProjectApplication();
+    QCoro::Task<> load(ServiceCall call);
     void rowRightClicked(int row, const QPoint& globalPos);
     void addFavourite();
     void removeFavourite();
+    // Adds the project of the selected row to the favourites, or removes it (with the progress
+    // animation); one change or load at a time.
+    QCoro::Task<> changeFavourite(bool add);
     // The id of the project listed in that row, as the service sent it; "" for no row.
     QString projectId(int row) const { return m_projectIds.value(row); }
 
@@ -58,6 +57,8 @@ class CataloguePage : public QWidget {
     QMenu* m_removeMenu = nullptr;
     // The id of each listed project, in row order (the list shows them, the menus act on them).
     QStringList m_projectIds;
+    // A load or a favourites change is under way.
+    bool m_busy = false;
 };
 
 } // namespace lanque

@@ -1,7 +1,7 @@
 #include "DockingFind.h"
 
 #include "core/service/DockingRecord.h"
-#include "platform/MessageBox.h"
+#include "platform/Awaits.h"
 #include "platform/ReportView.h"
 
 namespace lanque {
@@ -30,8 +30,8 @@ void DockingFind::search(platform::ReportView* list, const QString& keyword, int
         names << list->cell(row, docking::NameColumn);
     const int found = docking::findRow(names, keyword, from, step);
     if (found < 0) {
-        platform::messageBox(list->window(), QStringLiteral("找不到：") + keyword, {}, platform::MessageIcon::None,
-                             platform::MessageButtons::Ok);
+        platform::ask(list->window(), QStringLiteral("找不到：") + keyword, {}, platform::MessageIcon::None,
+                      platform::MessageButtons::Ok);
         return;
     }
     list->selectRow(found);

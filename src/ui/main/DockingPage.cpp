@@ -5,9 +5,9 @@
 #include "core/service/DockingRecord.h"
 #include "core/service/ServiceCalls.h"
 #include "core/text/Text.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
 #include "platform/ReportView.h"
 #include "platform/WindowLock.h"
 #include "ui/common/ClientWindow.h"
@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -112,37 +111,49 @@ DockingPage::DockingPage(DockingFind* find, QWidget* parent) : QWidget(parent), 
 
 void DockingPage::reload()
 {
-    QPointer<DockingPage> self(this);
+    load();
+}
+
+QCoro::Task<> DockingPage::load()
+{
+    // The window is held while the list loads, so only a call of the program can get here twice.
+    if (m_loading)
+        co_return;
+    const BusyMark busy(this, &m_loading);
     m_list->deleteAllRows();
     platform::WindowLock lock(this);
     progressOverlay::show(m_progress);
-    if (!progressOverlay::animateBlocking(this, m_progress))
-        return;
-    const QString reply = serverGet(this, calls::dockings());
-    if (!self)
-        return;
-    serviceRows::appendAll(m_list, docking::ownRows(reply));
+    const bool animated = co_await progressOverlay::animate(this, m_progress);
+    if (!animated)
+        co_return;
+    const std::optional<QString> reply = co_await serviceText(this, calls::dockings());
+    if (!reply)
+        co_return;
+    serviceRows::appendAll(m_list, docking::ownRows(*reply));
     m_progress->hide();
 }
 
 void DockingPage::join(const QString& typedCode)
 {
+    joinCode(typedCode);
+}
+
+QCoro::Task<> DockingPage::joinCode(QString typedCode)
+{
     const QString code = typedCode.trimmed();
     if (!docking::codeAccepted(code)) {
-        platform::messageBox(window(), QStringLiteral("对接码输入错误"));
-        return;
+        platform::ask(window(), QStringLiteral("对接码输入错误"));
+        co_return;
     }
-    QPointer<DockingPage> self(this);
-    QString reply;
-    {
-        platform::WindowLock lock(this);
-        reply = serverGet(this, calls::joinDocking(code));
-    }
-    if (!self)
-        return;
-    if (!replySucceeded(reply)) {
-        platform::messageBox(window(), reply);
-        return;
+    if (m_changing)
+        co_return;
+    BusyMark busy(this, &m_changing);
+    const std::optional<QString> reply = co_await heldServiceText(this, calls::joinDocking(code));
+    if (!reply)
+        co_return;
+    if (!replySucceeded(*reply)) {
+        platform::ask(window(), *reply);
+        co_return;
     }
     m_joinBox->hide();
     reload();
@@ -165,34 +176,35 @@ void DockingPage::restoreSelected()
                    [this](int row) { serviceRows::setCell(m_list, row, docking::StateColumn, docking::Normal); });
 }
 
-void DockingPage::changeSelected(const QString& refusal, const QString& question,
-                                 ServiceCall (*change)(const QString& code), const std::function<void(int row)>& apply)
+QCoro::Task<> DockingPage::changeSelected(QString refusal, QString question, ServiceCall (*change)(const QString& code),
+                                          std::function<void(int row)> apply)
 {
     const QString code = selectedCode();
     if (!docking::codeAccepted(code)) {
-        platform::messageBox(window(), refusal);
-        return;
+        platform::ask(window(), refusal);
+        co_return;
     }
-    if (platform::messageBox(window(), question, {}, platform::MessageIcon::Question,
-                             platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes)
-        return;
-    QPointer<DockingPage> self(this);
-    QString reply;
-    {
-        platform::WindowLock lock(this);
-        reply = serverGet(this, change(code));
-    }
-    if (!self)
-        return;
-    if (!replySucceeded(reply)) {
-        platform::messageBox(window(), reply);
-        return;
+    if (m_changing)
+        co_return;
+    BusyMark busy(this, &m_changing);
+    const std::optional<platform::MessageAnswer> answer = co_await platform::ask(
+        window(), question, {}, platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+    if (!answer)
+        co_return;
+    if (*answer != platform::MessageAnswer::Yes)
+        co_return;
+    const std::optional<QString> reply = co_await heldServiceText(this, change(code));
+    if (!reply)
+        co_return;
+    if (!replySucceeded(*reply)) {
+        platform::ask(window(), *reply);
+        co_return;
     }
     // The row of that code, wherever it stands now.
     for (int row = 0; row < m_list->rowCount(); ++row)
         if (serviceRows::wholeCell(m_list, row, docking::CodeColumn) == code) {
             apply(row);
-            return;
+            co_return;
         }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include "core/service/ServiceCalls.h"
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
+
 #include <functional>
 
 class QLineEdit;
@@ -29,13 +31,15 @@ class DockingPage : public QWidget {
     void reload();
 
   private:
+    QCoro::Task<> load();
     void join(const QString& typedCode);
+    QCoro::Task<> joinCode(QString typedCode);
     void deleteSelected();
     void restoreSelected();
     // Deletes or restores the docking of the selected row after its question, and applies a
     // success to the row that still holds that code.
-    void changeSelected(const QString& refusal, const QString& question, ServiceCall (*change)(const QString& code),
-                        const std::function<void(int row)>& apply);
+    QCoro::Task<> changeSelected(QString refusal, QString question, ServiceCall (*change)(const QString& code),
+                                 std::function<void(int row)> apply);
     void copyCode();
     void rowRightClicked(int row, const QPoint& globalPos);
     QString selectedCode() const;
@@ -48,6 +52,9 @@ class DockingPage : public QWidget {
     QMenu* m_activeMenu = nullptr;
     QMenu* m_pausedMenu = nullptr;
     QMenu* m_refreshMenu = nullptr;
+    // A load, or a join, delete or restore, is under way (one of each kind at a time).
+    bool m_loading = false;
+    bool m_changing = false;
 };
 
 } // namespace lanque

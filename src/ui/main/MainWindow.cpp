@@ -17,25 +17,26 @@
 #include "core/service/AccountSummary.h"
 #include "core/service/ContactLinks.h"
 #include "core/service/ServiceCalls.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
-#include "platform/base/ServiceCall.h"
 #include "ui/account/PasswordDialog.h"
 #include "ui/account/PersonalInfoDialog.h"
 #include "ui/account/RechargeWindow.h"
 #include "ui/account/SecurityDialog.h"
 #include "ui/account/WithdrawalDialog.h"
+#include "ui/common/ClientWindow.h"
 #include "ui/common/PopupMenu.h"
+#include "ui/common/ServerGet.h"
 #include "ui/help/ApiHelpWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -141,7 +142,11 @@ void MainWindow::buildMenus()
 
     m_contactMenu =
         popupMenu::create(this, QStringLiteral("联系方式"), {QStringLiteral("在线客服"), QStringLiteral("其他联系")});
-    onItem(m_contactMenu, QStringLiteral("在线客服"), [this] { openCustomerService(); });
+    onItem(m_contactMenu, QStringLiteral("在线客服"), [this] {
+        m_customerServiceChosen = true;
+        openCustomerService();
+    });
+    connect(m_contactMenu, &QMenu::aboutToHide, this, &MainWindow::contactMenuClosed);
     onItem(m_contactMenu, QStringLiteral("其他联系"), [this] { openQqChat(); });
 }
 
@@ -152,12 +157,11 @@ void MainWindow::connectSuperButtons()
     };
     onClick(ReceiveButton, [this] { showPage(MainPage::Take, ReceiveButton); });
     onClick(QStringLiteral("超级按钮_发短信"), [this] { showPage(MainPage::Send, QStringLiteral("超级按钮_发短信")); });
+    // The focus goes to the button before the load holds the window: the hold gives it back at
+    // the load's end.
     onClick(QStringLiteral("超级按钮_项目列表"), [this] {
-        QPointer<MainWindow> self(this);
-        showPage(MainPage::Catalogue);
+        showPage(MainPage::Catalogue, QStringLiteral("超级按钮_项目列表"));
         m_catalogue->loadCatalogue();
-        if (self)
-            superButton(QStringLiteral("超级按钮_项目列表"))->setFocus();
     });
     onClick(MoneyButton, [this] { popupMenu::popUpBelow(m_moneyMenu, superButton(MoneyButton)); });
     onClick(QStringLiteral("超级按钮_专属对接"), [this] { showDockings(); });
@@ -172,10 +176,12 @@ void MainWindow::connectSuperButtons()
     onClick(QStringLiteral("超级按钮_启动服务2"), [this] { showReferral(); });
 }
 
-void MainWindow::showMainChannelNotice()
+QCoro::Task<> MainWindow::showMainChannelNotice()
 {
-    const QString notice = platform::webFetchText(calls::mainChannelNotice().url(serverTable()));
-    platform::messageBox(this, notice, {}, platform::MessageIcon::None, platform::MessageButtons::Ok);
+    const std::optional<QString> notice = co_await webText(this, calls::mainChannelNotice());
+    if (!notice)
+        co_return;
+    platform::ask(this, *notice, {}, platform::MessageIcon::None, platform::MessageButtons::Ok);
 }
 
 bool MainWindow::event(QEvent* event)
@@ -264,13 +270,28 @@ bool MainWindow::accountRefresherRunning() const
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (platform::messageBox(this, QStringLiteral("退出用户端"), {}, platform::MessageIcon::Question,
-                             platform::MessageButtons::OkCancel) != platform::MessageAnswer::Ok) {
-        event->ignore();
+    if (m_closeConfirmed) {
+        stopWorkers();
+        event->accept();
         return;
     }
-    stopWorkers();
-    event->accept();
+    // The window stays until the user has answered; a close asked for meanwhile asks nothing more.
+    event->ignore();
+    if (!m_askingToClose)
+        confirmClose();
+}
+
+QCoro::Task<> MainWindow::confirmClose()
+{
+    const BusyMark asking(this, &m_askingToClose);
+    const std::optional<platform::MessageAnswer> answer = co_await platform::ask(
+        this, QStringLiteral("退出用户端"), {}, platform::MessageIcon::Question, platform::MessageButtons::OkCancel);
+    if (!answer || *answer != platform::MessageAnswer::Ok)
+        co_return;
+    m_closeConfirmed = true;
+    // Closed for real from the event loop: a close asked for inside this window's close event
+    // (an answer that came at once) would be dropped.
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 QToolButton* MainWindow::superButton(const QString& name) const
@@ -287,11 +308,8 @@ void MainWindow::showPage(MainPage page, const QString& focusButton)
 
 void MainWindow::showWithdrawals()
 {
-    QPointer<MainWindow> self(this);
-    showPage(MainPage::WithdrawalRecords);
+    showPage(MainPage::WithdrawalRecords, MoneyButton);
     m_withdrawals->refresh();
-    if (self)
-        superButton(MoneyButton)->setFocus();
 }
 
 void MainWindow::showRecharges()
@@ -302,29 +320,20 @@ void MainWindow::showRecharges()
 
 void MainWindow::showSmsRecords()
 {
-    QPointer<MainWindow> self(this);
-    showPage(MainPage::SmsRecords);
+    showPage(MainPage::SmsRecords, MoneyButton);
     m_smsRecords->refresh();
-    if (self)
-        superButton(MoneyButton)->setFocus();
 }
 
 void MainWindow::showReferral()
 {
-    QPointer<MainWindow> self(this);
-    showPage(MainPage::Referral);
+    showPage(MainPage::Referral, MoneyButton);
     m_referral->refresh();
-    if (self)
-        superButton(MoneyButton)->setFocus();
 }
 
 void MainWindow::showDockings()
 {
-    QPointer<MainWindow> self(this);
-    showPage(MainPage::Docking);
+    showPage(MainPage::Docking, QStringLiteral("超级按钮_专属对接"));
     m_docking->reload();
-    if (self)
-        superButton(QStringLiteral("超级按钮_专属对接"))->setFocus();
 }
 
 void MainWindow::showPublicDockings()
@@ -336,12 +345,20 @@ void MainWindow::showPublicDockings()
 
 void MainWindow::popUpContactMenu()
 {
-    QPointer<MainWindow> self(this);
-    QAction* chosen = popupMenu::popUpBelow(m_contactMenu, superButton(QStringLiteral("超级按钮_启动服务7")));
+    m_customerServiceChosen = false;
+    popupMenu::popUpBelow(m_contactMenu, superButton(QStringLiteral("超级按钮_启动服务7")));
+}
+
+void MainWindow::contactMenuClosed()
+{
     // The customer-service page opens once the menu has closed, whatever was chosen; the item
-    // "在线客服" has opened it already, and it opens once.
-    if (self && chosen != popupMenu::item(m_contactMenu, QStringLiteral("在线客服")))
-        openCustomerService();
+    // "在线客服" has opened it already, and it opens once. The chosen item acts after the menu
+    // hides, so the check waits for the event loop's next turn.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_customerServiceChosen)
+            openCustomerService();
+        m_customerServiceChosen = false;
+    });
 }
 
 void MainWindow::openCustomerService()

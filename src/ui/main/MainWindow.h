@@ -3,6 +3,7 @@
 #include "MainPage.h"
 #include "core/service/MoneyReplies.h"
 
+#include <QCoro/QCoroTask>
 #include <QMainWindow>
 
 #include <memory>
@@ -59,7 +60,9 @@ class MainWindow : public QMainWindow {
     void buildPages();
     void buildMenus();
     void connectSuperButtons();
-    void showMainChannelNotice();
+    QCoro::Task<> showMainChannelNotice();
+    // "退出用户端": on OK the window closes for real.
+    QCoro::Task<> confirmClose();
 
     // The first activation, step by step.
     void firstActivation();
@@ -83,6 +86,7 @@ class MainWindow : public QMainWindow {
     void showDockings();
     void showPublicDockings();
     void popUpContactMenu();
+    void contactMenuClosed();
     void openCustomerService();
     void openQqChat();
     void openApiHelp();
@@ -113,6 +117,11 @@ class MainWindow : public QMainWindow {
     // The service's Alipay account as the recharge window last read it; kept for the whole run.
     recharge::Payee m_payee;
     bool m_activated = false;
+    // The exit question is open; the user answered it with OK (the next close goes through).
+    bool m_askingToClose = false;
+    bool m_closeConfirmed = false;
+    // The contact menu's "在线客服" was chosen since the menu popped up.
+    bool m_customerServiceChosen = false;
 };
 
 } // namespace lanque

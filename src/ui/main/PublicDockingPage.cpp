@@ -3,11 +3,10 @@
 #include "DockingFind.h"
 #include "core/service/DockingRecord.h"
 #include "core/service/ServiceCalls.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
 #include "platform/ReportView.h"
 #include "platform/WindowLock.h"
-#include "platform/base/WindowThread.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/common/ProgressOverlay.h"
@@ -18,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,8 +66,6 @@ PublicDockingPage::PublicDockingPage(DockingFind* find, QWidget* parent) : QWidg
     connect(nextButton, &QPushButton::clicked, this, [this] { m_find->next(m_list, m_keyword->text()); });
     connect(previousButton, &QPushButton::clicked, this, [this] { m_find->previous(m_list, m_keyword->text()); });
     connect(m_list, &platform::ReportView::rowRightClicked, this, &PublicDockingPage::rowRightClicked);
-
-    m_loader.setRoutine([this] { load(); });
 }
 
 PublicDockingPage::~PublicDockingPage()
@@ -84,48 +80,52 @@ void PublicDockingPage::clearKeyword()
 
 void PublicDockingPage::startLoader()
 {
-    m_loader.start();
+    // A new load replaces the one under way, as a restarted loader did.
+    stopWorkers();
+    m_loadRun = new QObject(this);
+    load(m_loadRun);
 }
 
-void PublicDockingPage::load()
+void PublicDockingPage::stopWorkers()
 {
-    // Runs on the loader's worker: every widget is reached through the window thread.
-    platform::ReportView* list = m_list;
-    QProgressBar* progress = m_progress;
-    QLineEdit* keywordEdit = m_keyword;
+    // The load's awaits are bound to its run: deleting it ends the load at its await.
+    delete m_loadRun.data();
+}
+
+QCoro::Task<> PublicDockingPage::load(QObject* run)
+{
     platform::WindowLock lock(this);
-    if (!platform::runBlockingOnWindowThread(this, [list, progress] {
-            list->deleteAllRows();
-            progressOverlay::show(progress);
-        }))
-        return;
-    if (!progressOverlay::animateFromWorker(this, progress))
-        return;
-    const QString reply = serverGet(this, calls::publicDockings());
+    m_list->deleteAllRows();
+    progressOverlay::show(m_progress);
+    for (int value = progressOverlay::Step; value <= 100; value += progressOverlay::Step) {
+        m_progress->setValue(value);
+        if (!co_await platform::pause(run, progressOverlay::StepPauseMs))
+            co_return;
+    }
+    const std::optional<QString> reply = co_await serviceText(run, calls::publicDockings());
+    if (!reply)
+        co_return;
     // The window is held, so the keyword cannot change while the records are read.
-    const QString keyword = platform::onWindowThread<QString>(this, [keywordEdit] { return keywordEdit->text(); });
-    const QList<QStringList> rows = docking::publicRows(reply, keyword);
-    platform::postToWindowThread(this, [list, progress, rows] {
-        serviceRows::appendAll(list, rows);
-        progress->hide();
-    });
+    serviceRows::appendAll(m_list, docking::publicRows(*reply, m_keyword->text()));
+    m_progress->hide();
     lock.release();
-    platform::postToWindowThread(this, [this] { Q_EMIT loaded(); });
+    delete run;
+    Q_EMIT loaded();
 }
 
 void PublicDockingPage::joinSelected()
 {
-    const QString code = serviceRows::wholeCell(m_list, m_list->selectedRow(), docking::CodeColumn).trimmed();
-    if (code.isEmpty())
-        return;
-    QPointer<PublicDockingPage> self(this);
-    QString reply;
-    {
-        platform::WindowLock lock(this);
-        reply = serverGet(this, calls::joinDocking(code));
-    }
-    if (self)
-        platform::messageBox(window(), reply);
+    joinCode(serviceRows::wholeCell(m_list, m_list->selectedRow(), docking::CodeColumn).trimmed());
+}
+
+QCoro::Task<> PublicDockingPage::joinCode(QString code)
+{
+    if (code.isEmpty() || m_joining)
+        co_return;
+    const BusyMark busy(this, &m_joining);
+    const std::optional<QString> reply = co_await heldServiceText(this, calls::joinDocking(code));
+    if (reply)
+        platform::ask(window(), *reply);
 }
 
 void PublicDockingPage::rowRightClicked(int row, const QPoint& globalPos)

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/base/Worker.h"
-
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
@@ -26,20 +26,21 @@ class PublicDockingPage : public QWidget {
 
     // Empties the keyword box (the super button "公开专属" does so before it loads).
     void clearKeyword();
-    // publicDockingLoader, on a worker: holds the window, steps the progress bar, loads the
-    // public list and fills it through the window thread, then lets go of the window and
-    // reports `loaded`.
+    // publicDockingLoader: holds the window, steps the progress bar, loads the public list and
+    // fills it, then lets go of the window and reports `loaded`. A load under way is replaced.
     void startLoader();
-    bool loaderRunning() const { return m_loader.isRunning(); }
-    void stopWorkers() { m_loader.stopAndWait(); }
+    bool loaderRunning() const { return !m_loadRun.isNull(); }
+    // Ends the load under way at once.
+    void stopWorkers();
 
   Q_SIGNALS:
     // The loader has ended and the window is usable again.
     void loaded();
 
   private:
-    void load();
+    QCoro::Task<> load(QObject* run);
     void joinSelected();
+    QCoro::Task<> joinCode(QString code);
     void rowRightClicked(int row, const QPoint& globalPos);
 
     DockingFind* m_find = nullptr;
@@ -47,7 +48,9 @@ class PublicDockingPage : public QWidget {
     QLineEdit* m_keyword = nullptr;
     QProgressBar* m_progress = nullptr;
     QMenu* m_joinMenu = nullptr;
-    platform::Worker m_loader;
+    // The load under way: its awaits are bound to it.
+    QPointer<QObject> m_loadRun;
+    bool m_joining = false;
 };
 
 } // namespace lanque

@@ -8,7 +8,6 @@
 #include "platform/ReportView.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/common/ProgressOverlay.h"
-#include "ui/common/ServerGet.h"
 #include "ui/common/ServiceRows.h"
 
 #include <QAction>
@@ -46,7 +45,7 @@ RechargeRecordsPage::RechargeRecordsPage(QWidget* parent) : QWidget(parent)
 void RechargeRecordsPage::refresh()
 {
     refreshRecordList(
-        this, m_list, m_progress, [this] { return serverGet(this, calls::rechargeRecords()); },
+        this, m_list, m_progress, [] { return std::optional<ServiceCall>(calls::rechargeRecords()); },
         [this](const QString& reply) { serviceRows::appendAll(m_list, records::rechargeRows(reply)); });
 }
 

@@ -5,9 +5,9 @@
 #include "core/service/RecordReplies.h"
 #include "core/service/ServiceCalls.h"
 #include "core/text/Text.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
 #include "platform/ReportView.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/ProgressOverlay.h"
@@ -16,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -64,19 +63,23 @@ ReferralPage::ReferralPage(QWidget* parent) : QWidget(parent)
 
 void ReferralPage::refresh()
 {
+    reload();
+}
+
+QCoro::Task<> ReferralPage::reload()
+{
     QLabel* summary = m_summary;
-    const bool refreshed = refreshRecordList(
-        this, m_list, m_progress, [this] { return serverGet(this, calls::referralRecords()); },
+    const bool refreshed = co_await refreshRecordList(
+        this, m_list, m_progress, [] { return std::optional<ServiceCall>(calls::referralRecords()); },
         [this](const QString& reply) { serviceRows::appendAll(m_list, records::referralRows(reply)); },
         [summary] { summary->setText(QStringLiteral("获取中...")); });
     if (!refreshed)
-        return;
+        co_return;
     // The summary is asked for once the window is usable again.
-    QPointer<ReferralPage> self(this);
-    const QString reply = serverGet(this, calls::referralSummary());
-    if (!self)
-        return;
-    const records::ReferralSummary read = records::referralSummary(reply, currentUser().userName);
+    const std::optional<QString> reply = co_await serviceText(this, calls::referralSummary());
+    if (!reply)
+        co_return;
+    const records::ReferralSummary read = records::referralSummary(*reply, currentUser().userName);
     m_summary->setText(shownText(read.line));
     if (read.explanation)
         m_explanation = *read.explanation;
@@ -85,12 +88,12 @@ void ReferralPage::refresh()
 void ReferralPage::copyReferralLink()
 {
     platform::setClipboardText(calls::referralLink(app().siteHost, currentUser().userName));
-    platform::messageBox(window(), QStringLiteral("复制成功"), {}, platform::MessageIcon::None);
+    platform::ask(window(), QStringLiteral("复制成功"), {}, platform::MessageIcon::None);
 }
 
 void ReferralPage::showExplanation()
 {
-    platform::messageBox(window(), m_explanation, {}, platform::MessageIcon::None);
+    platform::ask(window(), m_explanation, {}, platform::MessageIcon::None);
 }
 
 } // namespace lanque

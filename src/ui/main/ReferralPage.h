@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QWidget>
 
@@ -27,6 +28,7 @@ class ReferralPage : public QWidget {
     QPushButton* withdrawButton() const { return m_withdraw; }
 
   private:
+    QCoro::Task<> reload();
     void copyReferralLink();
     void showExplanation();
 

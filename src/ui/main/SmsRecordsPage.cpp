@@ -5,14 +5,13 @@
 #include "core/service/RecordReplies.h"
 #include "core/service/ServiceCalls.h"
 #include "core/text/Text.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
 #include "platform/ReportView.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/common/ProgressOverlay.h"
-#include "ui/common/ServerGet.h"
 #include "ui/common/ServiceRows.h"
 
 #include <QAction>
@@ -86,19 +85,19 @@ void SmsRecordsPage::refresh()
 {
     refreshRecordList(
         this, m_list, m_progress,
-        [this]() -> QString {
+        [this]() -> std::optional<ServiceCall> {
             const QString channel = m_channels->currentText();
             if (channel == MainChannel) {
                 m_lines->hide();
                 m_list->show();
-                return serverGet(this, calls::smsRecords());
+                return calls::smsRecords();
             }
             const ServerAddress server = channelChoice::recordsChannelServer(channel);
             if (!server)
-                return {};
+                return std::nullopt;
             m_list->hide();
             m_lines->show();
-            return serverGet(this, calls::channelSmsRecords(server));
+            return calls::channelSmsRecords(server);
         },
         [this](const QString& reply) {
             const QString channel = m_channels->currentText();
@@ -139,7 +138,7 @@ void SmsRecordsPage::lineChosen()
     if (chosen.isEmpty())
         return;
     platform::setClipboardText(chosen.first()->data(WholeLineRole).toString());
-    platform::messageBox(window(), QStringLiteral("复制成功"), {}, platform::MessageIcon::None);
+    platform::ask(window(), QStringLiteral("复制成功"), {}, platform::MessageIcon::None);
 }
 
 } // namespace lanque

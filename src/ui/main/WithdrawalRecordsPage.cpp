@@ -7,7 +7,6 @@
 #include "platform/ReportView.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/common/ProgressOverlay.h"
-#include "ui/common/ServerGet.h"
 #include "ui/common/ServiceRows.h"
 
 #include <QAction>
@@ -39,7 +38,7 @@ WithdrawalRecordsPage::WithdrawalRecordsPage(QWidget* parent) : QWidget(parent)
 void WithdrawalRecordsPage::refresh()
 {
     refreshRecordList(
-        this, m_list, m_progress, [this] { return serverGet(this, calls::withdrawalRecords()); },
+        this, m_list, m_progress, [] { return std::optional<ServiceCall>(calls::withdrawalRecords()); },
         [this](const QString& reply) { serviceRows::appendAll(m_list, records::withdrawalRows(reply)); });
 }
 

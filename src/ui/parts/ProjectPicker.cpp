@@ -1,17 +1,15 @@
 #include "ui/parts/ProjectPicker.h"
 
 #include "core/text/Text.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
 #include "platform/WindowLock.h"
-#include "platform/base/WindowThread.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace lanque {
@@ -72,7 +70,6 @@ ProjectPicker::ProjectPicker(ProjectListKind kind, const Names& names, QWidget* 
     if (names.refreshLast)
         row->addWidget(m_refresh);
 
-    m_favouritesLoader.setRoutine([this] { loadFavourites(); });
     connect(m_refresh, &QPushButton::clicked, this, &ProjectPicker::startFavouritesLoader);
     connect(m_searchButton, &QPushButton::clicked, this, &ProjectPicker::search);
     // activated: only a choice of the user; searches and loads fill the list themselves.
@@ -108,43 +105,61 @@ void ProjectPicker::fill(QComboBox* list, const QStringList& items)
 
 void ProjectPicker::startFavouritesLoader()
 {
-    m_favouritesLoader.start();
+    // A new load replaces the one under way, as a restarted loader did.
+    stopWorkers();
+    m_favouritesRun = new QObject(this);
+    loadFavourites(m_favouritesRun);
+}
+
+void ProjectPicker::stopWorkers()
+{
+    // The load's awaits are bound to its run: deleting it ends the load at its await.
+    delete m_favouritesRun.data();
 }
 
 void ProjectPicker::search()
 {
+    searchTyped();
+}
+
+QCoro::Task<> ProjectPicker::searchTyped()
+{
     const QString text = removeBlanks(m_search->text());
     if (text.isEmpty()) {
-        platform::messageBox(window(), QStringLiteral("请输入项目ID或关键字"));
-        return;
+        platform::ask(window(), QStringLiteral("请输入项目ID或关键字"));
+        co_return;
     }
-    QPointer<ProjectPicker> self(this);
+    // The window is held while a search waits, so only a call of the program can get here twice.
+    if (m_searching)
+        co_return;
+    const BusyMark busy(this, &m_searching);
     m_list->clear();
     platform::WindowLock lock(this);
-    platform::waitPumping(RequestPauseMs);
-    if (!self)
-        return;
-    const QString reply = serverGet(this, calls::projectSearch(text));
-    if (!self)
-        return;
-    fill(m_list, searchListItems(reply, m_kind));
+    if (!co_await platform::pause(this, RequestPauseMs))
+        co_return;
+    const std::optional<QString> reply = co_await serviceText(this, calls::projectSearch(text));
+    if (!reply)
+        co_return;
+    fill(m_list, searchListItems(*reply, m_kind));
     Q_EMIT searched();
 }
 
-void ProjectPicker::loadFavourites()
+QCoro::Task<> ProjectPicker::loadFavourites(QObject* run)
 {
-    // Runs on the loader's worker: every widget is reached through the window thread.
     platform::WindowLock lock(this);
-    platform::waitPumping(RequestPauseMs);
-    QComboBox* list = m_list;
-    if (!platform::runBlockingOnWindowThread(this, [list] { list->clear(); }))
-        return;
-    const QString reply = serverGet(this, calls::favourites(m_kind));
-    const QStringList items = favouriteListItems(reply, m_kind);
-    if (!platform::runBlockingOnWindowThread(this, [list, items] { fill(list, items); }))
-        return;
+    if (!co_await platform::pause(run, RequestPauseMs))
+        co_return;
+    m_list->clear();
+    const std::optional<QString> reply = co_await serviceText(run, calls::favourites(m_kind));
+    if (!reply)
+        co_return;
+    fill(m_list, favouriteListItems(*reply, m_kind));
+    // The step may end the run (a new load, the page going): nothing of the picker is touched
+    // after it.
+    const QPointer<QObject> ending(run);
     if (m_afterFavourites)
         m_afterFavourites();
+    delete ending.data();
 }
 
 } // namespace lanque

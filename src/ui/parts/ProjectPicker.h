@@ -1,7 +1,7 @@
 #pragma once
 #include "core/service/ProjectItem.h"
-#include "platform/base/Worker.h"
-
+#include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -51,13 +51,15 @@ class ProjectPicker : public QWidget {
     // Empties `list`, adds the items and selects the first.
     static void fill(QComboBox* list, const QStringList& items);
 
-    // The favourites loader, on a worker of the picker: holds the window, waits the pause,
-    // empties the list, loads the favourites of the picker's kind and fills the list last record
-    // first (or with its placeholder), runs the after-favourites step, and lets go of the window.
+    // The favourites loader: holds the window, waits the pause, empties the list, loads the
+    // favourites of the picker's kind and fills the list last record first (or with its
+    // placeholder), runs the after-favourites step, and lets go of the window. A load under way
+    // is replaced.
     void startFavouritesLoader();
-    bool favouritesLoaderRunning() const { return m_favouritesLoader.isRunning(); }
-    void stopWorkers() { m_favouritesLoader.stopAndWait(); }
-    // A step that runs on the loader's worker once the list is filled, while the window is still
+    bool favouritesLoaderRunning() const { return !m_favouritesRun.isNull(); }
+    // Ends the load under way at once.
+    void stopWorkers();
+    // A step that runs on the window thread once the list is filled, while the window is still
     // held (the send page loads the send-to numbers of the first project there).
     void setAfterFavourites(std::function<void()> step) { m_afterFavourites = std::move(step); }
 
@@ -75,7 +77,8 @@ class ProjectPicker : public QWidget {
     void projectActivated();
 
   private:
-    void loadFavourites();
+    QCoro::Task<> searchTyped();
+    QCoro::Task<> loadFavourites(QObject* run);
 
     ProjectListKind m_kind;
     QComboBox* m_list = nullptr;
@@ -83,7 +86,9 @@ class ProjectPicker : public QWidget {
     QLineEdit* m_search = nullptr;
     QPushButton* m_searchButton = nullptr;
     std::function<void()> m_afterFavourites;
-    platform::Worker m_favouritesLoader;
+    // The favourites load under way: its awaits are bound to it.
+    QPointer<QObject> m_favouritesRun;
+    bool m_searching = false;
 };
 
 } // namespace lanque
