@@ -112,20 +112,25 @@ PictureBox::PictureBox(QWidget* parent) : QLabel(parent)
 bool PictureBox::showImage(const QByteArray& imageBytes)
 {
     clear();
-    if (imageBytes.isEmpty() || imageBytes.size() > MaxImageBytes)
+    const QImage image = decodeImage(imageBytes);
+    if (image.isNull())
         return false;
+    showPixmap(QPixmap::fromImage(image));
+    return true;
+}
+
+QImage PictureBox::decodeImage(const QByteArray& imageBytes)
+{
+    if (imageBytes.isEmpty() || imageBytes.size() > MaxImageBytes)
+        return {};
     QBuffer buffer;
     buffer.setData(imageBytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.width() > MaxImageSide || declared.height() > MaxImageSide)
-        return false;
-    const QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    showPixmap(QPixmap::fromImage(image));
-    return true;
+        return {};
+    return reader.read();
 }
 
 void PictureBox::showPixmap(const QPixmap& pixmap)

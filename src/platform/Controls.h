@@ -1,5 +1,6 @@
 #pragma once
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -75,6 +76,9 @@ class PictureBox : public QLabel {
     explicit PictureBox(QWidget* parent = nullptr);
     // False (and an empty box) when the bytes are not an image, or too large a one.
     bool showImage(const QByteArray& imageBytes);
+    // The picture of the bytes under the limits above; a null image when they are not one. Pure
+    // computation: a handler may run it off the window thread.
+    static QImage decodeImage(const QByteArray& imageBytes);
     void showPixmap(const QPixmap& pixmap);
 
   Q_SIGNALS:

@@ -4,11 +4,13 @@
 #include "MainWindowTestBase.h"
 
 #include "core/Globals.h"
+#include "core/Timing.h"
 #include "core/text/Gbk.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "service/DemoData.h"
 #include "ui/account/QrRechargePage.h"
+#include "ui/main/AccountRefresher.h"
 #include "ui/main/AccountStatusBar.h"
 #include "ui/main/ReferralPage.h"
 
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,11 +54,13 @@ class AccountWindowsTest : public MainWindowTestBase {
     {
         return findControl<T>(parent, name);
     }
+    // A click, and what it started has ended.
     static void press(const QWidget* parent, const QString& name)
     {
         auto* button = in<QAbstractButton>(parent, name);
         QVERIFY2(button, qPrintable(name));
         QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(settle());
     }
     // An item of a super button's menu, then the window it opened.
     QWidget* fromMenu(const QString& button, const QString& item, const QString& windowName)
@@ -71,11 +76,62 @@ class AccountWindowsTest : public MainWindowTestBase {
     QWidget* recharge()
     {
         click(u"超级按钮_启动服务1"_s);
-        return findWindow(u"支付宝充值"_s);
+        return settle() ? findWindow(u"支付宝充值"_s) : nullptr;
     }
     QWidget* withdrawalDialog() { return fromMenu(u"超级按钮_启动服务5"_s, u"提现"_s, u"用户推广奖励分成提现"_s); }
     QString lastMessage() const { return messages->texts().isEmpty() ? QString() : messages->texts().last(); }
     QString statusBalance() const { return window->accountStatusBar()->partText(1); }
+
+    // The window of a money request (see moneyCases), its boxes filled for a request the service
+    // accepts.
+    QWidget* moneyWindow(const QString& kind)
+    {
+        if (kind == u"withdrawal"_s) {
+            QWidget* dialog = withdrawalDialog();
+            if (dialog)
+                in<QLineEdit>(dialog, u"编辑框4"_s)->setText(u"10"_s);
+            return dialog;
+        }
+        if (kind == u"conversion"_s) {
+            QWidget* dialog = withdrawalDialog();
+            if (!dialog)
+                return nullptr;
+            QTest::mouseClick(in<QPushButton>(dialog, u"按钮1"_s), Qt::LeftButton);
+            QWidget* w = settle() ? findWindow(u"提现余额转卡密"_s) : nullptr;
+            if (!w)
+                return nullptr;
+            in<QComboBox>(w, u"组合框_安全问题"_s)->setCurrentIndex(1);
+            in<platform::PlaceholderEdit>(w, u"编辑框5"_s)->setText(u"蓝色"_s);
+            in<platform::PlaceholderEdit>(w, u"编辑框1"_s)->setText(u"1"_s);
+            return w;
+        }
+        QWidget* w = recharge();
+        if (!w)
+            return nullptr;
+        auto* tabs = in<QTabWidget>(w, u"高级选择夹1"_s);
+        if (kind == u"card key"_s) {
+            tabs->setCurrentIndex(4);
+            in<QLineEdit>(w, u"编辑框_充值卡密1"_s)->setText(service::DemoData::CardKey50);
+        } else if (kind == u"transfer"_s) {
+            in<QLineEdit>(w, u"编辑框_支付宝订单"_s)->setText(service::DemoData::TransferNumber);
+        } else {
+            tabs->setCurrentIndex(1);
+            in<QLineEdit>(w, u"编辑框_二维码充值金额"_s)->setText(u"10"_s);
+        }
+        return w;
+    }
+    // Every money request: its window, its button and its endpoint.
+    static void moneyCases()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("endpoint");
+        QTest::newRow("withdrawal") << u"withdrawal"_s << u"按钮5"_s << QByteArray("/tj/");
+        QTest::newRow("conversion") << u"conversion"_s << u"按钮1"_s << QByteArray("/jezh/");
+        QTest::newRow("card key") << u"card key"_s << u"按钮_二维码充值3"_s << QByteArray("/key/");
+        QTest::newRow("transfer") << u"transfer"_s << u"按钮_支付宝充值"_s << QByteArray("/cz_tj/");
+        QTest::newRow("qr code") << u"qr code"_s << u"按钮_二维码充值"_s << QByteArray("/sc/");
+    }
     service::Account demoAccount() const { return *env->service().state().account(service::DemoData::DemoUser); }
 
     static QByteArray png(QSize size)
@@ -266,6 +322,7 @@ class AccountWindowsTest : public MainWindowTestBase {
         // Page 0 asks again each time it becomes the page shown.
         tabs->setCurrentIndex(4);
         tabs->setCurrentIndex(0);
+        QVERIFY(settle());
         QCOMPARE(requests("/cx/"), 2);
     }
 
@@ -524,7 +581,9 @@ class AccountWindowsTest : public MainWindowTestBase {
         // Each press on the "生成记录" header asks for the list; choosing a line copies its key.
         QTabBar* bar = in<QTabWidget>(w, u"高级选择夹1"_s)->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QVERIFY(settle());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QVERIFY(settle());
         QCOMPARE(requests("/cxjl/"), 2);
         auto* keys = in<QListWidget>(w, u"列表框1"_s);
         QCOMPARE(keys->count(), 1);
@@ -537,6 +596,111 @@ class AccountWindowsTest : public MainWindowTestBase {
         QCOMPARE(
             service().state().locked([&](const service::ServiceData& d) { return d.payments.cardKeys.count(key); }),
             size_t(1));
+    }
+
+    // --- money requests while the service has them ---
+
+    void aSecondPressWhileTheRequestWaitsSendsNothing_data() { moneyCases(); }
+    void aSecondPressWhileTheRequestWaitsSendsNothing()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, endpoint);
+        QVERIFY(openWindow());
+        QWidget* w = moneyWindow(kind);
+        QVERIFY(w);
+        auto* submit = in<QPushButton>(w, button);
+        service().delayReply(endpoint.toStdString(), 1000);
+        QTest::mouseClick(submit, Qt::LeftButton);
+        QTRY_COMPARE(requests(endpoint.toStdString()), 1);
+        // The button is unusable while the service has the request, so Qt drops a second click
+        // or key; a press that reaches the handler all the same sends nothing either.
+        QVERIFY(!submit->isEnabled());
+        QTest::mouseClick(submit, Qt::LeftButton);
+        QTest::keyClick(submit, Qt::Key_Space);
+        Q_EMIT submit->clicked();
+        QVERIFY(settle());
+        QCOMPARE(requests(endpoint.toStdString()), 1);
+    }
+
+    void closingWhileTheRequestWaitsEndsItAndFreesTheWindow_data() { moneyCases(); }
+    void closingWhileTheRequestWaitsEndsItAndFreesTheWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, endpoint);
+        constexpr int Held = 1500;
+        QVERIFY(openWindow());
+        QPointer<QWidget> w = moneyWindow(kind);
+        QVERIFY(w);
+        service().delayReply(endpoint.toStdString(), Held);
+        QTest::mouseClick(in<QPushButton>(w, button), Qt::LeftButton);
+        QTRY_COMPARE(requests(endpoint.toStdString()), 1);
+        const qsizetype shown = messages->texts().size();
+        QElapsedTimer closing;
+        closing.start();
+        w->close();
+        QVERIFY(settle());
+        QVERIFY(!w);
+        // At once, not when the reply comes; and nothing is shown for it.
+        QVERIFY2(closing.elapsed() < Held, qPrintable(QString::number(closing.elapsed())));
+        QVERIFY(window && window->isEnabled());
+        // The service acts on the request once it has held it: the next test starts after that.
+        QTest::qWait(int(Held - closing.elapsed()) + 300);
+        QCOMPARE(messages->texts().size(), shown);
+    }
+
+    void aLateOutcomeStillRefreshesTheAccount_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("endpoint");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("withdrawal") << u"withdrawal"_s << u"按钮5"_s << QByteArray("/tj/") << 2 << u"可提现:12.50"_s
+                                    << u"可提现:2.50"_s;
+        QTest::newRow("conversion") << u"conversion"_s << u"按钮1"_s << QByteArray("/jezh/") << 2 << u"可提现:12.50"_s
+                                    << u"可提现:11.50"_s;
+        QTest::newRow("card key") << u"card key"_s << u"按钮_二维码充值3"_s << QByteArray("/key/") << 1
+                                  << u"余额:100.00"_s << u"余额:150.00"_s;
+        QTest::newRow("transfer") << u"transfer"_s << u"按钮_支付宝充值"_s << QByteArray("/cz_tj/") << 1
+                                  << u"余额:100.00"_s << u"余额:120.00"_s;
+    }
+    void aLateOutcomeStillRefreshesTheAccount()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, endpoint);
+        QFETCH(int, part);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        // At full speed the refresher pauses at least 7 s after its first refresh: a change of the
+        // status bar before then comes from the outcome, not from the periodic refresh.
+        timing::setSpeedUp(1);
+        QElapsedTimer sinceOpened;
+        sinceOpened.start();
+        QVERIFY(openWindow());
+        const auto shown = [this, part] { return window->accountStatusBar()->partText(part); };
+        QTRY_COMPARE(shown(), before);
+        QPointer<QWidget> w = moneyWindow(kind);
+        QVERIFY(w);
+        service().delayReply(endpoint.toStdString(), 1000);
+        QTest::mouseClick(in<QPushButton>(w, button), Qt::LeftButton);
+        QTRY_COMPARE(requests(endpoint.toStdString()), 1);
+        w->close();
+        QVERIFY(settle());
+        QVERIFY(!w);
+        QCOMPARE(shown(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), after, 5000);
+        QVERIFY2(sinceOpened.elapsed() < AccountRefresher::MinPauseMs,
+                 qPrintable(QString::number(sinceOpened.elapsed())));
+        if (kind == u"withdrawal"_s) {
+            // The withdrawal list shows the request too.
+            auto* list = findControl<platform::ReportView>(window, u"超级列表框_提现明细"_s);
+            QTRY_COMPARE(list->rowCount(), 3);
+            QCOMPARE(list->cell(2, 5), u"处理中"_s);
+        }
     }
 };
 

@@ -398,6 +398,7 @@ class RentalWindowsTest : public MainWindowTestBase {
         else
             service().setReply("/sq_dx/", reply);
         press(application, submit);
+        QVERIFY(settle());
         QCOMPARE(messages->texts(), QStringList{shown});
         QCOMPARE(messages->messages().first().icon, platform::MessageIcon::Question);
         QCOMPARE(name->text().isEmpty() && detail->toPlainText().isEmpty(), emptied);

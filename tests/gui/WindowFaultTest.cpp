@@ -269,6 +269,7 @@ class WindowFaultTest : public MainWindowTestBase {
         QElapsedTimer held;
         held.start();
         press(dialog, "按钮5");
+        QVERIFY(settle(FaultDeadlineMs));
         QVERIFY(held.elapsed() < FaultDeadlineMs);
         if (held.elapsed() > 1000)
             QVERIFY(ticks.ticks() >= held.elapsed() / 200);

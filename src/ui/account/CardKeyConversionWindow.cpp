@@ -5,9 +5,10 @@
 #include "core/service/MoneyReplies.h"
 #include "core/service/ServiceCalls.h"
 #include "core/text/Text.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
+#include "ui/account/MoneyOutcomes.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
@@ -72,7 +73,7 @@ CardKeyConversionWindow::CardKeyConversionWindow(QWidget* parent) : QDialog(pare
         if (index == GeneratedKeysPage)
             loadGeneratedKeys();
     });
-    connect(m_keys, &QListWidget::itemSelectionChanged, this, &CardKeyConversionWindow::keyLineChosen);
+    connect(m_keys, &QListWidget::itemSelectionChanged, this, [this] { keyLineChosen(); });
 }
 
 QWidget* CardKeyConversionWindow::buildConversionPage()
@@ -101,56 +102,70 @@ QWidget* CardKeyConversionWindow::buildConversionPage()
         column->addWidget(w);
     column->setStretchFactor(m_reply, 1);
 
-    connect(convertButton, &QPushButton::clicked, this, &CardKeyConversionWindow::convert);
-    connect(copyButton, &QPushButton::clicked, this, &CardKeyConversionWindow::copyGeneratedKey);
+    connect(convertButton, &QPushButton::clicked, this, [this] { convert(); });
+    connect(copyButton, &QPushButton::clicked, this, [this] { copyGeneratedKey(); });
     connect(clearButton, &QPushButton::clicked, m_reply, &QPlainTextEdit::clear);
     return page;
 }
 
-void CardKeyConversionWindow::loadBalance()
+QCoro::Task<> CardKeyConversionWindow::loadBalance()
 {
-    const auto reply = heldServerGet(this, calls::accountRefresh());
+    const std::optional<QString> reply = co_await heldServiceText(this, calls::accountRefresh());
     if (!reply)
-        return;
+        co_return;
     if (const auto line = withdrawal::convertibleBalanceLine(*reply))
         m_balance->setText(shownText(*line));
 }
 
-void CardKeyConversionWindow::convert()
+QCoro::Task<> CardKeyConversionWindow::convert()
 {
+    // The window is held while the service has the request, so a second press is dropped; this
+    // catches one that reaches the handler all the same.
+    if (m_converting)
+        co_return;
     const QString problem = withdrawal::conversionError(m_answer->value(), m_amount->value());
     if (!problem.isEmpty()) {
-        platform::messageBox(this, problem);
-        return;
+        co_await platform::ask(this, problem);
+        co_return;
     }
+    m_converting = true;
     const QString question = m_question->currentIndex() < 0 ? QString() : m_question->currentText();
-    const auto reply = heldServerGet(this, calls::convertToCardKey(m_amount->text(), question, m_answer->text()));
+    const QPointer<MoneyOutcomes> outcomes = MoneyOutcomes::of(this);
+    // A card key the service makes after the window closed still shows in the balance.
+    const LateText late = [outcomes](const QString& reply) {
+        if (outcomes && replySucceeded(reply))
+            Q_EMIT outcomes->converted();
+    };
+    const std::optional<QString> reply = co_await heldServiceTextBeyond(
+        this, calls::convertToCardKey(m_amount->text(), question, m_answer->text()), late);
     if (!reply)
-        return;
+        co_return;
+    m_converting = false;
     m_reply->setPlainText(*reply);
     if (!replySucceeded(*reply))
-        return;
-    QPointer<CardKeyConversionWindow> self(this);
-    Q_EMIT converted();
+        co_return;
+    const QPointer<CardKeyConversionWindow> self(this);
+    if (outcomes)
+        Q_EMIT outcomes->converted();
     if (self)
-        loadBalance();
+        co_await loadBalance();
 }
 
-void CardKeyConversionWindow::copyGeneratedKey()
+QCoro::Task<> CardKeyConversionWindow::copyGeneratedKey()
 {
     // "复制密钥" copies what the last conversion answered: the card key the service made.
     const QString generated = m_reply->toPlainText();
     if (generated.isEmpty())
-        return;
+        co_return;
     platform::setClipboardText(generated);
-    platform::messageBox(this, QStringLiteral("复制成功"), {}, platform::MessageIcon::None);
+    co_await platform::ask(this, QStringLiteral("复制成功"), {}, platform::MessageIcon::None);
 }
 
-void CardKeyConversionWindow::loadGeneratedKeys()
+QCoro::Task<> CardKeyConversionWindow::loadGeneratedKeys()
 {
-    const auto reply = heldServerGet(this, calls::generatedCardKeys());
+    const std::optional<QString> reply = co_await heldServiceText(this, calls::generatedCardKeys());
     if (!reply)
-        return;
+        co_return;
     m_fillingKeys = true;
     m_keys->clear();
     for (const QString& line : withdrawal::generatedKeyLines(*reply)) {
@@ -160,19 +175,19 @@ void CardKeyConversionWindow::loadGeneratedKeys()
     m_fillingKeys = false;
 }
 
-void CardKeyConversionWindow::keyLineChosen()
+QCoro::Task<> CardKeyConversionWindow::keyLineChosen()
 {
     if (m_fillingKeys)
-        return;
+        co_return;
     const QList<QListWidgetItem*> chosen = m_keys->selectedItems();
     if (chosen.isEmpty())
-        return;
+        co_return;
     // A line without a card key (a message of the service) copies nothing.
     const QString key = withdrawal::cardKeyOfLine(chosen.first()->data(WholeLineRole).toString());
     if (key.isEmpty())
-        return;
+        co_return;
     platform::setClipboardText(key);
-    platform::messageBox(this, QStringLiteral("复制成功"), {}, platform::MessageIcon::None);
+    co_await platform::ask(this, QStringLiteral("复制成功"), {}, platform::MessageIcon::None);
 }
 
 } // namespace lanque

@@ -3,9 +3,10 @@
 #include "core/service/MoneyCalls.h"
 #include "core/service/MoneyReplies.h"
 #include "core/text/Text.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
+#include "ui/account/MoneyOutcomes.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
@@ -71,9 +72,9 @@ CardKeyRechargePage::CardKeyRechargePage(QWidget* parent) : QWidget(parent)
     grid->setRowStretch(9, 1);
     grid->setColumnStretch(0, 1);
 
-    connect(redeemButton, &QPushButton::clicked, this, &CardKeyRechargePage::redeem);
+    connect(redeemButton, &QPushButton::clicked, this, [this] { redeem(); });
     connect(help, &platform::PictureBox::pressed, this,
-            [this] { platform::messageBox(window(), recharge::cardKeyUsage(), {}, NoIcon); });
+            [this] { platform::ask(window(), recharge::cardKeyUsage(), {}, NoIcon); });
 }
 
 QLineEdit* CardKeyRechargePage::addShopRow(QGridLayout* grid, int row, const char* editName, const char* buttonName)
@@ -88,35 +89,52 @@ QLineEdit* CardKeyRechargePage::addShopRow(QGridLayout* grid, int row, const cha
     return address;
 }
 
-void CardKeyRechargePage::loadShops()
+QCoro::Task<bool> CardKeyRechargePage::loadShops()
 {
-    QPointer<CardKeyRechargePage> self(this);
-    const auto shops = heldServerGet(this, calls::cardKeyShops());
+    const std::optional<QString> shops = co_await heldServiceText(this, calls::cardKeyShops());
     if (!shops)
-        return;
+        co_return false;
     if (const auto addresses = recharge::shopAddresses(*shops)) {
         for (int i = 0; i < m_shops.size(); ++i)
             m_shops[i]->setText(addresses->value(i));
     } else {
-        platform::messageBox(window(), *shops, {}, NoIcon);
-        if (!self)
-            return;
+        const std::optional<platform::MessageAnswer> seen = co_await platform::ask(window(), *shops, {}, NoIcon);
+        if (!seen)
+            co_return false;
     }
-    if (const auto fixed = heldServerGet(this, calls::fixedCardKeyShop()))
-        m_fixedShop->setText(*fixed);
+    const std::optional<QString> fixed = co_await heldServiceText(this, calls::fixedCardKeyShop());
+    if (!fixed)
+        co_return false;
+    m_fixedShop->setText(*fixed);
+    co_return true;
 }
 
-void CardKeyRechargePage::redeem()
+QCoro::Task<> CardKeyRechargePage::redeem()
 {
+    // The window is held while the service has the card key, so a second press is dropped; this
+    // catches one that reaches the handler all the same.
+    if (m_redeeming)
+        co_return;
+    m_redeeming = true;
+    const QPointer<MoneyOutcomes> outcomes = MoneyOutcomes::of(this);
+    // A card key the service books after the window closed still shows in the balance.
+    const LateText late = [outcomes](const QString& reply) {
+        if (outcomes && replySucceeded(reply))
+            Q_EMIT outcomes->recharged();
+    };
     // The card key goes as typed: the service tells what is wrong with it.
-    const auto reply = heldServerGet(this, calls::redeemCardKey(m_cardKey->text()));
+    const std::optional<QString> reply =
+        co_await heldServiceTextBeyond(this, calls::redeemCardKey(m_cardKey->text()), late);
     if (!reply)
-        return;
-    const bool redeemed = replySucceeded(*reply);
-    QPointer<QWidget> self(this);
-    platform::messageBox(window(), recharge::cardKeyOutcome(*reply), {}, NoIcon);
-    if (self && redeemed)
-        Q_EMIT recharged();
+        co_return;
+    m_redeeming = false;
+    // The balance is refreshed before the message, so that it is also when the window is closed
+    // over the message.
+    const QPointer<CardKeyRechargePage> self(this);
+    if (outcomes && replySucceeded(*reply))
+        Q_EMIT outcomes->recharged();
+    if (self)
+        co_await platform::ask(window(), recharge::cardKeyOutcome(*reply), {}, NoIcon);
 }
 
 void CardKeyRechargePage::openShop(const QLineEdit* address)
@@ -124,7 +142,7 @@ void CardKeyRechargePage::openShop(const QLineEdit* address)
     // Only web addresses are opened: a shop address comes from the service and must never start
     // a program or open a local file.
     if (!platform::openServiceUrl(address->text()))
-        platform::messageBox(window(), QStringLiteral("只能打开 http 或 https 网址"));
+        platform::ask(window(), QStringLiteral("只能打开 http 或 https 网址"));
 }
 
 } // namespace lanque

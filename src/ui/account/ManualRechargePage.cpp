@@ -2,9 +2,10 @@
 
 #include "core/service/MoneyCalls.h"
 #include "core/text/Text.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
+#include "ui/account/MoneyOutcomes.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
@@ -92,18 +93,18 @@ ManualRechargePage::ManualRechargePage(recharge::Payee* payee, QWidget* parent) 
     page->setColumnStretch(1, 1);
 
     connect(copy, &QPushButton::clicked, this, &ManualRechargePage::copyPayeeAccount);
-    connect(submit, &QPushButton::clicked, this, &ManualRechargePage::submitTransaction);
+    connect(submit, &QPushButton::clicked, this, [this] { submitTransaction(); });
 }
 
-void ManualRechargePage::loadPayee()
+QCoro::Task<> ManualRechargePage::loadPayee()
 {
-    const auto reply = heldServerGet(this, calls::payee());
+    const std::optional<QString> reply = co_await heldServiceText(this, calls::payee());
     if (!reply)
-        return;
+        co_return;
     const auto payee = recharge::readPayee(*reply);
     if (!payee) {
-        platform::messageBox(window(), *reply);
-        return;
+        co_await platform::ask(window(), *reply);
+        co_return;
     }
     *m_payee = *payee;
     m_payeeLine->setText(shownText(recharge::payeeLine(*payee)));
@@ -115,22 +116,36 @@ void ManualRechargePage::copyPayeeAccount()
         platform::setClipboardText(m_payee->account);
 }
 
-void ManualRechargePage::submitTransaction()
+QCoro::Task<> ManualRechargePage::submitTransaction()
 {
+    // The window is held while the service checks the number, so a second press is dropped; this
+    // catches one that reaches the handler all the same.
+    if (m_submitting)
+        co_return;
     const QString number = m_transaction->text();
     const QString problem = recharge::transactionNumberError(number);
     if (!problem.isEmpty()) {
-        platform::messageBox(window(), problem);
-        return;
+        co_await platform::ask(window(), problem);
+        co_return;
     }
-    const auto reply = heldServerGet(this, calls::submitTransaction(number));
+    m_submitting = true;
+    const QPointer<MoneyOutcomes> outcomes = MoneyOutcomes::of(this);
+    // A transfer the service books after the window closed still shows in the balance.
+    const LateText late = [outcomes](const QString& reply) {
+        if (outcomes && replySucceeded(reply))
+            Q_EMIT outcomes->recharged();
+    };
+    const std::optional<QString> reply = co_await heldServiceTextBeyond(this, calls::submitTransaction(number), late);
     if (!reply)
-        return;
-    const bool booked = replySucceeded(*reply);
-    QPointer<QWidget> self(this);
-    platform::messageBox(window(), *reply);
-    if (self && booked)
-        Q_EMIT recharged();
+        co_return;
+    m_submitting = false;
+    // The balance is refreshed before the message, so that it is also when the window is closed
+    // over the message.
+    const QPointer<ManualRechargePage> self(this);
+    if (outcomes && replySucceeded(*reply))
+        Q_EMIT outcomes->recharged();
+    if (self)
+        co_await platform::ask(window(), *reply);
 }
 
 } // namespace lanque

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/service/MoneyReplies.h"
 
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 class QLabel;
@@ -17,18 +18,17 @@ class ManualRechargePage : public QWidget {
     ManualRechargePage(recharge::Payee* payee, QWidget* parent = nullptr);
 
     // Asks the service for its Alipay account ("/cx/") and shows it.
-    void loadPayee();
-
-  Q_SIGNALS:
-    void recharged();
+    QCoro::Task<> loadPayee();
 
   private:
     void copyPayeeAccount();
-    void submitTransaction();
+    QCoro::Task<> submitTransaction();
 
     recharge::Payee* m_payee;
     QLabel* m_payeeLine = nullptr;
     QLineEdit* m_transaction = nullptr;
+    // A transaction number is with the service: a second press sends nothing.
+    bool m_submitting = false;
 };
 
 } // namespace lanque

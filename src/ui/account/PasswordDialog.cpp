@@ -23,25 +23,25 @@ PasswordDialog::PasswordDialog(QWidget* parent) : SettingsDialog(QStringLiteral(
     m_answer->setFocus();
 }
 
-void PasswordDialog::submit()
+QCoro::Task<> PasswordDialog::submit()
 {
     removeBlanksFrom({m_answer, m_newPassword, m_confirmation});
     const QString problem =
         accountSettings::passwordChangeError(m_answer->text(), m_newPassword->text(), m_confirmation->text());
     if (!problem.isEmpty()) {
-        tell(problem);
-        return;
+        co_await tell(problem);
+        co_return;
     }
-    const auto reply = send(calls::changePassword(m_answer->text(), m_confirmation->text()));
+    const std::optional<QString> reply = co_await send(calls::changePassword(m_answer->text(), m_confirmation->text()));
     if (!reply)
-        return;
+        co_return;
     if (!replySucceeded(*reply)) {
-        tell(*reply);
-        return;
+        co_await tell(*reply);
+        co_return;
     }
     for (QLineEdit* box : {m_answer, m_newPassword, m_confirmation})
         box->clear();
-    tell(accountSettings::passwordChanged());
+    co_await tell(accountSettings::passwordChanged());
 }
 
 } // namespace lanque

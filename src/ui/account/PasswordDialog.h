@@ -13,7 +13,7 @@ class PasswordDialog : public SettingsDialog {
     explicit PasswordDialog(QWidget* parent = nullptr);
 
   protected:
-    void submit() override;
+    QCoro::Task<> submit() override;
 
   private:
     QLineEdit* m_answer = nullptr;

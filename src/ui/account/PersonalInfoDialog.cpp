@@ -30,19 +30,19 @@ PersonalInfoDialog::PersonalInfoDialog(QWidget* parent)
     m_answer->setFocus();
 }
 
-void PersonalInfoDialog::submit()
+QCoro::Task<> PersonalInfoDialog::submit()
 {
     removeBlanksFrom({m_answer, m_contactQq, m_realName, m_alipay});
     const QString problem =
         accountSettings::personalInfoError(m_answer->text(), m_contactQq->text(), m_realName->text(), m_alipay->text());
     if (!problem.isEmpty()) {
-        tell(problem);
-        return;
+        co_await tell(problem);
+        co_return;
     }
-    const auto reply =
-        send(calls::changePersonalInfo(m_answer->text(), m_contactQq->text(), m_realName->text(), m_alipay->text()));
+    const std::optional<QString> reply = co_await send(
+        calls::changePersonalInfo(m_answer->text(), m_contactQq->text(), m_realName->text(), m_alipay->text()));
     if (!reply)
-        return;
+        co_return;
     if (replySucceeded(*reply)) {
         m_answer->clear();
         CurrentUser& user = currentUser();
@@ -50,7 +50,7 @@ void PersonalInfoDialog::submit()
         user.holderName = m_realName->text();
         user.alipayAccount = m_alipay->text();
     }
-    tell(*reply);
+    co_await tell(*reply);
 }
 
 } // namespace lanque

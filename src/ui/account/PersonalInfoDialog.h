@@ -13,7 +13,7 @@ class PersonalInfoDialog : public SettingsDialog {
     explicit PersonalInfoDialog(QWidget* parent = nullptr);
 
   protected:
-    void submit() override;
+    QCoro::Task<> submit() override;
 
   private:
     QLineEdit* m_answer = nullptr;

@@ -2,8 +2,8 @@
 
 #include "core/service/RentalCalls.h"
 #include "core/service/RentalReplies.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -147,26 +146,26 @@ void ProjectApplicationDialog::applySending()
     submit(m_sendingName, m_sendingNumbers, NoNumbers, false);
 }
 
-void ProjectApplicationDialog::submit(QLineEdit* nameBox, QPlainTextEdit* detailBox, const QString& noDetail,
-                                      bool receiving)
+QCoro::Task<> ProjectApplicationDialog::submit(QLineEdit* nameBox, QPlainTextEdit* detailBox, QString noDetail,
+                                               bool receiving)
 {
     const QString name = nameBox->text();
     const QString detail = detailBox->toPlainText();
     // Only emptiness counts: blanks are text.
     if (name.isEmpty() || detail.isEmpty()) {
-        platform::messageBox(this, name.isEmpty() ? NoName : noDetail);
-        return;
+        co_await platform::ask(this, name.isEmpty() ? NoName : noDetail);
+        co_return;
     }
     const ServiceCall call =
         receiving ? rentalCalls::applyReceivingProject(name, detail) : rentalCalls::applySendingProject(name, detail);
-    const std::optional<QString> reply = heldServerGet(this, call);
+    const std::optional<QString> reply = co_await heldServiceText(this, call);
     if (!reply)
-        return;
+        co_return;
     if (rentalReplies::applicationUnderReview(*reply)) {
         nameBox->clear();
         detailBox->clear();
     }
-    platform::messageBox(this, rentalReplies::applicationMessage(rentalReplies::answerText(*reply), receiving));
+    co_await platform::ask(this, rentalReplies::applicationMessage(rentalReplies::answerText(*reply), receiving));
 }
 
 } // namespace lanque

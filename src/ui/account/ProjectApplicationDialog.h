@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoro/QCoroTask>
 #include <QDialog>
 
 class QLineEdit;
@@ -23,7 +24,7 @@ class ProjectApplicationDialog : public QDialog {
     void applySending();
     // Checks the page's two boxes, sends the application and shows the reply; a reply "审核中"
     // (sent for review) empties the boxes.
-    void submit(QLineEdit* nameBox, QPlainTextEdit* detailBox, const QString& noDetail, bool receiving);
+    QCoro::Task<> submit(QLineEdit* nameBox, QPlainTextEdit* detailBox, QString noDetail, bool receiving);
 
     QRadioButton* m_receivingChoice = nullptr;
     QRadioButton* m_sendingChoice = nullptr;

@@ -1,16 +1,18 @@
 #include "ui/account/QrRechargePage.h"
 
+#include "core/Globals.h"
 #include "core/service/MoneyCalls.h"
 #include "core/service/MoneyReplies.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
-#include "platform/base/WindowThread.h"
+#include "platform/base/ServiceCall.h"
 #include "ui/common/ClientWindow.h"
-#include "ui/common/ServerGet.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -73,55 +75,74 @@ QrRechargePage::QrRechargePage(const QrPageSpec& spec, QWidget* parent) : QWidge
     page->addWidget(instruction);
     page->addStretch(1);
 
-    connect(m_button, &QPushButton::clicked, this, &QrRechargePage::requestCode);
-}
-
-QrRechargePage::~QrRechargePage()
-{
-    stop();
+    connect(m_button, &QPushButton::clicked, this, [this] { requestCode(); });
 }
 
 void QrRechargePage::stop()
 {
-    m_stopped = true;
-    m_worker.stopAndWait();
+    if (!m_requesting)
+        return;
+    // The handler ends at once on the cut line without touching the page: the page is made
+    // usable here.
+    m_request.cut();
+    requestEnded();
 }
 
-void QrRechargePage::requestCode()
+void QrRechargePage::requestEnded()
 {
+    m_requesting = false;
+    m_button->setEnabled(true);
+    m_wait->hide();
+}
+
+QCoro::Task<> QrRechargePage::requestCode()
+{
+    // The button is disabled while a request runs, so a second press is dropped; this catches
+    // one that reaches the handler all the same.
+    if (m_requesting)
+        co_return;
     const QString amount = m_amount->text();
     const QString problem = recharge::qrAmountError(amount);
     if (!problem.isEmpty()) {
-        platform::messageBox(window(), problem);
-        return;
+        co_await platform::ask(window(), problem);
+        co_return;
     }
+    m_requesting = true;
     m_button->setEnabled(false);
     m_wait->show();
     m_picture->clear();
+    // Its own line, cut when the page goes, its window is closed or stop() is called.
+    m_request = platform::lifeline(this);
+    const platform::Lifeline line = m_request;
     const ServiceCall call = calls::qrCode(m_spec.server, amount);
-    m_worker.setRoutine([this, call] {
-        const QByteArray body = serverGetBytes(this, call);
-        if (platform::currentStopRequested())
-            return;
-        platform::postToWindowThread(this, [this, body] { showReply(body); });
-    });
-    m_worker.start();
-}
-
-void QrRechargePage::showReply(const QByteArray& body)
-{
-    if (m_stopped)
-        return;
-    m_button->setEnabled(true);
-    m_wait->hide();
-    const recharge::QrReply read = recharge::readQrReply(body);
+    const CurrentUser& user = currentUser();
+    const QString url = call.url(serverTable(), {user.userName, user.password});
+    const std::optional<QByteArray> body = co_await platform::getBytes(line, url, call.timeoutMs);
+    if (!body)
+        co_return;
+    const recharge::QrReply read = recharge::readQrReply(*body);
     if (read.isMessage) {
-        platform::messageBox(window(), read.message);
-        return;
+        requestEnded();
+        co_await platform::ask(window(), read.message);
+        co_return;
     }
-    // An empty body (no reply) leaves the box empty; a picture that cannot be shown is said so.
-    if (!read.picture.isEmpty() && !m_picture->showImage(read.picture))
-        platform::messageBox(window(), QStringLiteral("二维码图片无法显示，请重新生成"));
+    // An empty body (no reply) leaves the box empty.
+    if (read.picture.isEmpty()) {
+        requestEnded();
+        co_return;
+    }
+    // Decoding a picture from outside may take a while: off the window thread, which keeps
+    // painting and taking input meanwhile.
+    auto decode = [bytes = read.picture] { return platform::PictureBox::decodeImage(bytes); };
+    const std::optional<QImage> image = co_await platform::offWindowThread(line, std::move(decode));
+    if (!image)
+        co_return;
+    requestEnded();
+    if (image->isNull()) {
+        co_await platform::ask(window(), QStringLiteral("二维码图片无法显示，请重新生成"));
+        co_return;
+    }
+    m_picture->showPixmap(QPixmap::fromImage(*image));
 }
 
 } // namespace lanque

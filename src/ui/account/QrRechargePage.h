@@ -1,6 +1,6 @@
 #pragma once
 #include "core/service/ServiceCalls.h"
-#include "platform/base/Worker.h"
+#include "platform/base/Async.h"
 
 #include <QList>
 #include <QWidget>
@@ -28,32 +28,33 @@ struct QrPageSpec {
 };
 
 // A QR page "扫码充值": the amount, "充值", and the payment QR code the service draws for it. The
-// request runs on a worker of the page, with the page's button disabled and its wait label shown;
-// the picture of an earlier request is taken away when a new one starts, so that a code for
-// another amount is never left to pay.
+// page's button is disabled and its wait label shown while the request and the decoding of the
+// picture run; the picture of an earlier request is taken away when a new one starts, so that a
+// code for another amount is never left to pay. Closing the window ends the request.
 class QrRechargePage : public QWidget {
     Q_OBJECT
   public:
     static const QList<QrPageSpec>& pageSpecs();
 
     QrRechargePage(const QrPageSpec& spec, QWidget* parent = nullptr);
-    ~QrRechargePage() override;
 
     // Ends a request under way; its outcome is dropped.
     void stop();
-    bool requestRunning() const { return m_worker.isRunning(); }
+    bool requestRunning() const { return m_requesting; }
 
   private:
-    void requestCode();
-    void showReply(const QByteArray& body);
+    QCoro::Task<> requestCode();
+    // The button usable again and the wait label gone.
+    void requestEnded();
 
     QrPageSpec m_spec;
     QLineEdit* m_amount = nullptr;
     QPushButton* m_button = nullptr;
     platform::PictureBox* m_picture = nullptr;
     QLabel* m_wait = nullptr;
-    platform::Worker m_worker;
-    bool m_stopped = false;
+    // The line of the request under way, cut by stop().
+    platform::Lifeline m_request;
+    bool m_requesting = false;
 };
 
 } // namespace lanque

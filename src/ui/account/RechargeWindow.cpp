@@ -7,8 +7,6 @@
 #include "platform/Controls.h"
 #include "ui/common/ClientWindow.h"
 
-#include <QHideEvent>
-#include <QPointer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -36,14 +34,7 @@ RechargeWindow::RechargeWindow(recharge::Payee* payee, QWidget* parent) : QDialo
     layout->setContentsMargins(5, 0, 5, 5);
     layout->addWidget(m_pages);
 
-    connect(m_manual, &ManualRechargePage::recharged, this, &RechargeWindow::recharged);
-    connect(m_cardKeys, &CardKeyRechargePage::recharged, this, &RechargeWindow::recharged);
     connect(m_pages, &QTabWidget::currentChanged, this, &RechargeWindow::pageChanged);
-}
-
-RechargeWindow::~RechargeWindow()
-{
-    stopRequests();
 }
 
 void RechargeWindow::stopRequests()
@@ -52,22 +43,19 @@ void RechargeWindow::stopRequests()
         page->stop();
 }
 
-void RechargeWindow::hideEvent(QHideEvent* event)
-{
-    // A closed window ends its QR requests here, while every page still stands: waiting for them
-    // in the destructor would serve events in the middle of the window's destruction.
-    if (!event->spontaneous())
-        stopRequests();
-    QDialog::hideEvent(event);
-}
-
 void RechargeWindow::load()
 {
-    QPointer<RechargeWindow> self(this);
-    m_cardKeys->loadShops();
+    loadPages();
+}
+
+QCoro::Task<> RechargeWindow::loadPages()
+{
+    const bool loaded = co_await m_cardKeys->loadShops();
+    if (!loaded)
+        co_return;
     // The window opens on "手动充值", whose payee is asked for when that page is the one shown.
-    if (self && m_pages->currentIndex() == ManualPage)
-        m_manual->loadPayee();
+    if (m_pages->currentIndex() == ManualPage)
+        co_await m_manual->loadPayee();
 }
 
 void RechargeWindow::pageChanged(int index)

@@ -34,18 +34,19 @@ SecurityDialog::SecurityDialog(QWidget* parent) : SettingsDialog(QStringLiteral(
     m_currentAnswer->setFocus();
 }
 
-void SecurityDialog::submit()
+QCoro::Task<> SecurityDialog::submit()
 {
     removeBlanksFrom({m_currentAnswer, m_newAnswer});
     const QString problem = accountSettings::securityChangeError(m_currentAnswer->text(), m_newAnswer->text());
     if (!problem.isEmpty()) {
-        tell(problem);
-        return;
+        co_await tell(problem);
+        co_return;
     }
     const QString question = m_newQuestion->currentIndex() < 0 ? QString() : m_newQuestion->currentText();
-    const auto reply = send(calls::changeSecurityQuestion(m_currentAnswer->text(), question, m_newAnswer->text()));
+    const std::optional<QString> reply =
+        co_await send(calls::changeSecurityQuestion(m_currentAnswer->text(), question, m_newAnswer->text()));
     if (!reply)
-        return;
+        co_return;
     if (replySucceeded(*reply)) {
         currentUser().securityQuestion = question;
         showQuestion(m_currentQuestion, question);
@@ -53,7 +54,7 @@ void SecurityDialog::submit()
         m_newAnswer->clear();
         m_newQuestion->setCurrentIndex(0);
     }
-    tell(*reply);
+    co_await tell(*reply);
 }
 
 } // namespace lanque

@@ -15,7 +15,7 @@ class SecurityDialog : public SettingsDialog {
     explicit SecurityDialog(QWidget* parent = nullptr);
 
   protected:
-    void submit() override;
+    QCoro::Task<> submit() override;
 
   private:
     QComboBox* m_currentQuestion = nullptr;

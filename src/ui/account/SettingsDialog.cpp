@@ -2,7 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/text/Text.h"
-#include "platform/MessageBox.h"
+#include "platform/Awaits.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 
@@ -29,7 +29,7 @@ void SettingsDialog::addButtons(const QString& okName, const QString& cancelName
     QPushButton* ok = m_rows.addButton(okName, QStringLiteral("确定"));
     QPushButton* cancel = m_rows.addButton(cancelName, QStringLiteral("取消"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &SettingsDialog::submit);
+    connect(ok, &QPushButton::clicked, this, [this] { submit(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -39,14 +39,14 @@ void SettingsDialog::removeBlanksFrom(std::initializer_list<QLineEdit*> boxes)
         box->setText(removeBlanks(box->text()));
 }
 
-std::optional<QString> SettingsDialog::send(const ServiceCall& call)
+QCoro::Task<std::optional<QString>> SettingsDialog::send(ServiceCall call)
 {
-    return heldServerGet(this, call);
+    return heldServiceText(this, std::move(call));
 }
 
-void SettingsDialog::tell(const QString& text)
+QCoro::Task<> SettingsDialog::tell(QString text)
 {
-    platform::messageBox(this, text);
+    co_await platform::ask(this, std::move(text));
 }
 
 void SettingsDialog::showQuestion(QComboBox* combo, const QString& question)

@@ -2,6 +2,7 @@
 #include "core/service/ServiceCalls.h"
 #include "ui/common/FormRows.h"
 
+#include <QCoro/QCoroTask>
 #include <QDialog>
 
 #include <optional>
@@ -26,14 +27,15 @@ class SettingsDialog : public QDialog {
     void addButtons(const QString& okName, const QString& cancelName);
     // Removes every blank from the boxes, so that they hold what is checked and sent.
     static void removeBlanksFrom(std::initializer_list<QLineEdit*> boxes);
-    // Sends the change with the dialog held; nothing when the dialog went away meanwhile.
-    std::optional<QString> send(const ServiceCall& call);
-    // A message over the dialog (question icon).
-    void tell(const QString& text);
+    // Sends the change with the dialog held; nothing when the dialog went away (or was closed)
+    // meanwhile.
+    QCoro::Task<std::optional<QString>> send(ServiceCall call);
+    // A message over the dialog (question icon), awaited.
+    QCoro::Task<> tell(QString text);
     // Shows the question as the combo's only, selected item.
     static void showQuestion(QComboBox* combo, const QString& question);
 
-    virtual void submit() = 0;
+    virtual QCoro::Task<> submit() = 0;
 
   private:
     FormRows m_rows;

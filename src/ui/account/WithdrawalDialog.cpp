@@ -2,9 +2,10 @@
 
 #include "core/service/MoneyCalls.h"
 #include "core/service/MoneyReplies.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
 #include "ui/account/CardKeyConversionWindow.h"
+#include "ui/account/MoneyOutcomes.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/FormRows.h"
 #include "ui/common/ServerGet.h"
@@ -26,34 +27,48 @@ WithdrawalDialog::WithdrawalDialog(QWidget* parent) : QDialog(parent)
     rows.addWide(withdrawButton);
     rows.addWide(convertButton);
 
-    connect(withdrawButton, &QPushButton::clicked, this, &WithdrawalDialog::withdraw);
+    connect(withdrawButton, &QPushButton::clicked, this, [this] { withdraw(); });
     connect(convertButton, &QPushButton::clicked, this, &WithdrawalDialog::openConversion);
 }
 
-void WithdrawalDialog::withdraw()
+QCoro::Task<> WithdrawalDialog::withdraw()
 {
+    // The dialog is held while the service has the request, so a second press is dropped; this
+    // catches one that reaches the handler all the same.
+    if (m_withdrawing)
+        co_return;
+    m_withdrawing = true;
+    const QPointer<MoneyOutcomes> outcomes = MoneyOutcomes::of(this);
+    // A withdrawal the service takes after the dialog closed still shows in the withdrawal list
+    // and the balance.
+    const LateText late = [outcomes](const QString& reply) {
+        if (outcomes && withdrawal::accepted(reply))
+            Q_EMIT outcomes->withdrawalAccepted();
+    };
     // The amount goes as typed; the service says what it refuses.
-    const auto reply = heldServerGet(this, calls::withdraw(m_amount->text()));
+    const std::optional<QString> reply = co_await heldServiceTextBeyond(this, calls::withdraw(m_amount->text()), late);
     if (!reply)
-        return;
+        co_return;
+    m_withdrawing = false;
     if (!withdrawal::accepted(*reply)) {
-        platform::messageBox(this, *reply);
-        return;
+        co_await platform::ask(this, *reply);
+        co_return;
     }
-    QPointer<WithdrawalDialog> self(this);
     // The main window's withdrawal list shows the new request before the message.
-    Q_EMIT withdrawalAccepted();
+    const QPointer<WithdrawalDialog> self(this);
+    if (outcomes)
+        Q_EMIT outcomes->withdrawalAccepted();
     if (!self)
-        return;
-    platform::messageBox(this, *reply);
-    if (self)
-        close();
+        co_return;
+    const std::optional<platform::MessageAnswer> seen = co_await platform::ask(this, *reply);
+    if (!seen)
+        co_return;
+    close();
 }
 
 void WithdrawalDialog::openConversion()
 {
     auto* conversion = new CardKeyConversionWindow(this);
-    connect(conversion, &CardKeyConversionWindow::converted, this, &WithdrawalDialog::converted);
     conversion->show();
     conversion->loadBalance();
 }

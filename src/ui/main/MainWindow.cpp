@@ -20,6 +20,7 @@
 #include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
+#include "ui/account/MoneyOutcomes.h"
 #include "ui/account/PasswordDialog.h"
 #include "ui/account/PersonalInfoDialog.h"
 #include "ui/account/RechargeWindow.h"
@@ -125,6 +126,16 @@ void MainWindow::buildMenus()
     onItem(m_moneyMenu, QStringLiteral("充值记录"), [this] { showRecharges(); });
     onItem(m_moneyMenu, QStringLiteral("短信记录"), [this] { showSmsRecords(); });
     onItem(m_moneyMenu, QStringLiteral("奖励明细"), [this] { showReferral(); });
+    // What the money windows report, also after they have closed: a recharge and a conversion show
+    // in the status bar at once, not only at the next periodic refresh; an accepted withdrawal
+    // shows in the withdrawal list too, whatever page is shown.
+    MoneyOutcomes* outcomes = MoneyOutcomes::of(this);
+    connect(outcomes, &MoneyOutcomes::recharged, this, [this] { m_accountRefresher->refreshNow(); });
+    connect(outcomes, &MoneyOutcomes::converted, this, [this] { m_accountRefresher->refreshNow(); });
+    connect(outcomes, &MoneyOutcomes::withdrawalAccepted, this, [this] {
+        m_withdrawals->refresh();
+        m_accountRefresher->refreshNow();
+    });
     // The records lists' own menus refresh as the items above do.
     connect(m_withdrawals, &WithdrawalRecordsPage::refreshChosen, this, &MainWindow::showWithdrawals);
     connect(m_recharges, &RechargeRecordsPage::refreshChosen, this, &MainWindow::showRecharges);
@@ -383,8 +394,6 @@ void MainWindow::openApiHelp()
 void MainWindow::openRecharge()
 {
     auto* recharge = new RechargeWindow(&m_payee, this);
-    // A recharge shows in the status bar at once, not only at the next periodic refresh.
-    connect(recharge, &RechargeWindow::recharged, this, [this] { m_accountRefresher->refreshNow(); });
     recharge->show();
     recharge->load();
 }
@@ -392,12 +401,6 @@ void MainWindow::openRecharge()
 void MainWindow::openWithdrawal()
 {
     auto* withdrawal = new WithdrawalDialog(this);
-    // An accepted withdrawal shows in the withdrawal list, whatever page is shown.
-    connect(withdrawal, &WithdrawalDialog::withdrawalAccepted, this, [this] {
-        m_withdrawals->refresh();
-        m_accountRefresher->refreshNow();
-    });
-    connect(withdrawal, &WithdrawalDialog::converted, this, [this] { m_accountRefresher->refreshNow(); });
     withdrawal->show();
 }
 
