@@ -195,7 +195,7 @@ class UpdateTest : public QObject {
         const auto result = watching(
             [&] {
                 const auto started = signIn->startUp();
-                QTest::qWaitFor([&] { return watched.sawWindow && !updateWindow(); }, WindowDeadlineMs + 5000);
+                (void)QTest::qWaitFor([&] { return watched.sawWindow && !updateWindow(); }, WindowDeadlineMs + 5000);
                 return started;
             },
             watched);
@@ -250,9 +250,11 @@ class UpdateTest : public QObject {
         QCOMPARE(app().clientVersion, QStringLiteral("4.10"));
         m_service.state().setAnnouncedVersion(announced);
         Watched watched;
-        const bool updating = watching([] { return versionCheckUpdates(); }, watched,
-                                       [](const QString& s) { return s == QStringLiteral("更新完成"); });
+        // An update closes its window itself once the new program is started (closing it
+        // earlier would end the update before the start).
+        const bool updating = watching([] { return versionCheckUpdates(); }, watched);
         QCOMPARE(updating, updates);
+        QVERIFY(!watched.timedOut);
         QCOMPARE(watched.sawWindow, updates);
         QCOMPARE(m_service.requestsTo("/xjkhd.zip").size(), size_t(updates ? 1 : 0));
         // The new program started by an update tries the single-instance name; let it finish
