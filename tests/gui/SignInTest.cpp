@@ -280,8 +280,9 @@ class SignInTest : public QObject {
         QString noticeShown;
         closeNoticeWhenShown(false, &noticeShown);
         QVERIFY(signInClicked());
-        // The only message is the main channel's notice, shown as the main window is created.
-        QCOMPARE(messages->texts(), QStringList{service().state().site().mainNotice});
+        // The only message is the main channel's notice, shown as the main window is created
+        // (once the notice window has been closed).
+        QTRY_COMPARE(messages->texts(), QStringList{service().state().site().mainNotice});
         QCOMPARE(currentUser().userName, DemoUser);
         QCOMPARE(currentUser().password, DemoPassword);
         QCOMPARE(currentUser().balance, QStringLiteral("100.00"));
