@@ -3,7 +3,6 @@
 #include "SignInWindow.h"
 #include "app/probes/WindowProbes.h"
 #include "platform/Skin.h"
-#include "platform/base/Worker.h"
 
 #include <QApplication>
 
@@ -15,8 +14,6 @@ std::optional<int> startClient(QApplication& app, const LaunchOptions& options)
 {
     configureApp(options, QApplication::applicationFilePath());
     platform::applySkin(app);
-    // Every worker ends before the windows and globals go away.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { platform::Worker::stopAll(); });
     if (options.stallProbe) {
         auto* probe = new probes::StallProbe(&app);
         QObject::connect(&app, &QCoreApplication::aboutToQuit, probe, [probe] {
@@ -26,19 +23,15 @@ std::optional<int> startClient(QApplication& app, const LaunchOptions& options)
     }
 
     auto* signIn = new SignInWindow;
-    switch (signIn->startUp()) {
-    case SignInWindow::StartResult::SecondCopy:
-        delete signIn;
-        return 0;
-    case SignInWindow::StartResult::Updating:
-        platform::Worker::stopAll();
-        return 0;
-    case SignInWindow::StartResult::Ready:
-        break;
-    }
     if (options.quitWhenShown)
         probes::quitWhenFirstShown(signIn);
-    signIn->show();
+    // The window shows itself before anything that may wait; the event loop runs the rest of the
+    // start-up behind it. When another version is announced, the update window replaces it, and
+    // the program ends when that window is closed.
+    if (signIn->startUp() == SignInWindow::StartResult::SecondCopy) {
+        delete signIn;
+        return 0;
+    }
     return std::nullopt;
 }
 

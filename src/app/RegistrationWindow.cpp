@@ -4,9 +4,11 @@
 #include "core/service/AccountSettings.h"
 #include "core/service/ServiceCalls.h"
 #include "core/service/SignIn.h"
+#include "core/text/Gbk.h"
 #include "core/text/Text.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
+#include "platform/WindowLock.h"
 #include "platform/base/ServiceCall.h"
 #include "ui/common/ClientWindow.h"
 
@@ -15,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace lanque {
@@ -72,7 +73,7 @@ RegistrationWindow::RegistrationWindow(QLineEdit* signInUserName, QLineEdit* sig
     buttons->addStretch();
     grid->addLayout(buttons, m_row, 0, 1, 3);
 
-    connect(m_register, &QPushButton::clicked, this, &RegistrationWindow::registerAccount);
+    connect(m_register, &QPushButton::clicked, this, [this] { registerAccount(); });
     connect(m_back, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -90,8 +91,10 @@ QLineEdit* RegistrationWindow::addRow(const QString& name, const QString& captio
     return edit;
 }
 
-void RegistrationWindow::registerAccount()
+QCoro::Task<> RegistrationWindow::registerAccount()
 {
+    if (m_registering)
+        co_return;
     for (QLineEdit* box :
          {m_userName, m_password, m_confirmation, m_answer, m_referrer, m_contactQq, m_holderName, m_alipay})
         box->setText(removeBlanks(box->text()));
@@ -107,28 +110,34 @@ void RegistrationWindow::registerAccount()
     input.referrer = m_referrer->text();
     const QString problem = registrationInputError(input);
     if (!problem.isEmpty()) {
-        platform::messageBox(this, problem);
-        return;
+        co_await platform::ask(this, problem);
+        co_return;
     }
 
     const QString question = m_question->currentIndex() < 0 ? QString() : m_question->currentText();
-    const QString url =
-        calls::registration(input, question).url(serverTable(), Credentials{input.userName, input.password});
-    QPointer<RegistrationWindow> self(this);
-    m_register->setEnabled(false);
-    const QString reply = platform::serviceGet(url);
-    if (!self)
-        return;
-    m_register->setEnabled(true);
+    const ServiceCall call = calls::registration(input, question);
+    const QString url = call.url(serverTable(), Credentials{input.userName, input.password});
+    m_registering = true;
+    std::optional<QByteArray> answered;
+    {
+        // The window is held until the reply is there: a second press is dropped.
+        const platform::WindowLock hold(this);
+        answered = co_await platform::getBytes(platform::lifeline(this), url, call.timeoutMs);
+    }
+    if (!answered)
+        co_return;
+    m_registering = false;
+    const QString reply = gbkDecode(*answered);
     if (reply != QStringLiteral("注册成功")) {
-        platform::messageBox(this, reply);
-        return;
+        co_await platform::ask(this, reply);
+        co_return;
     }
     if (m_signInUserName)
         m_signInUserName->setText(input.userName);
     if (m_signInPassword)
         m_signInPassword->setText(input.password);
-    platform::messageBox(this, reply);
+    if (!co_await platform::ask(this, reply))
+        co_return;
     accept();
 }
 

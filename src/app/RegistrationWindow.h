@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoro/QCoroTask>
 #include <QDialog>
 #include <QPointer>
 
@@ -18,7 +19,7 @@ class RegistrationWindow : public QDialog {
     static const QStringList& securityQuestions();
 
   private:
-    void registerAccount();
+    QCoro::Task<> registerAccount();
     QLineEdit* addRow(const QString& name, const QString& captionName, const QString& caption, const QString& hint);
 
     QPointer<QLineEdit> m_signInUserName;
@@ -35,6 +36,8 @@ class RegistrationWindow : public QDialog {
     QPushButton* m_register = nullptr;
     QPushButton* m_back = nullptr;
     int m_row = 0;
+    // A registration waiting for the service: a second press sends nothing.
+    bool m_registering = false;
 };
 
 } // namespace lanque

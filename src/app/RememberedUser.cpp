@@ -13,51 +13,62 @@ const QString Identifier = QStringLiteral("用户");
 const QString Field = QStringLiteral("用户");
 } // namespace
 
-RememberedUser loadRememberedUser()
+QCoro::Task<std::optional<RememberedUser>> loadRememberedUser(platform::Lifeline line)
 {
-    QString error;
-    {
-        RecordStore store;
-        store.createDatabase(app().storeFolder, DatabaseName, error);
-        for (const char16_t* table : {u"归属地", u"用户", u"标识", u"商户信息"})
-            store.createTable(QString::fromUtf16(table), error);
-    }
-    RecordStore store;
-    store.openDatabase(app().storeFolder, DatabaseName);
-    QString value;
-    store.readText(Table, Identifier, Field, value, error);
-
     RememberedUser user;
-    if (value.isEmpty())
-        return user;
-    const Fields fields(value);
-    if (fields.count() < 2)
-        return user;
-    user.userName = fields.at(1);
-    user.password = fields.at(2);
-    if (!user.password.isEmpty()) {
+    bool fromOlderStore = false;
+    {
+        QString error;
+        {
+            RecordStore store;
+            store.createDatabase(app().storeFolder, DatabaseName, error);
+            for (const char16_t* table : {u"归属地", u"用户", u"标识", u"商户信息"})
+                store.createTable(QString::fromUtf16(table), error);
+        }
+        RecordStore store;
+        store.openDatabase(app().storeFolder, DatabaseName);
+        QString value;
+        store.readText(Table, Identifier, Field, value, error);
+        if (value.isEmpty())
+            co_return user;
+        const Fields fields(value);
+        if (fields.count() < 2)
+            co_return user;
+        user.userName = fields.at(1);
+        user.password = fields.at(2);
         // A store written by an older client holds the password itself: it moves to the secret
         // store now and leaves the file at once (the write replaces the file, so the old value
         // is not left behind in it). Without a secret store it is forgotten rather than kept in
         // clear; this start still uses it.
-        if (!user.userName.isEmpty())
-            platform::keyring::writePassword(user.userName, user.password);
-        store.writeText(Table, Identifier, Field, user.userName + QStringLiteral("|"), error);
-        return user;
+        fromOlderStore = !user.password.isEmpty();
+        if (fromOlderStore)
+            store.writeText(Table, Identifier, Field, user.userName + QStringLiteral("|"), error);
     }
-    if (!user.userName.isEmpty())
-        user.password = platform::keyring::readPassword(user.userName).value_or(QString());
-    return user;
+    if (user.userName.isEmpty())
+        co_return user;
+    if (fromOlderStore) {
+        if (!co_await platform::keyring::writePassword(line, user.userName, user.password))
+            co_return std::nullopt;
+        co_return user;
+    }
+    const std::optional<platform::keyring::Answer> stored =
+        co_await platform::keyring::readPassword(line, user.userName);
+    if (!stored)
+        co_return std::nullopt;
+    user.password = stored->secret;
+    co_return user;
 }
 
-void rememberUser(const QString& userName, const QString& password)
+QCoro::Task<bool> rememberUser(platform::Lifeline line, QString userName, QString password)
 {
-    RecordStore store;
-    if (!store.openDatabase(app().storeFolder, DatabaseName))
-        return;
-    QString error;
-    store.writeText(Table, Identifier, Field, userName + QStringLiteral("|"), error);
-    platform::keyring::writePassword(userName, password);
+    {
+        RecordStore store;
+        if (!store.openDatabase(app().storeFolder, DatabaseName))
+            co_return line.alive();
+        QString error;
+        store.writeText(Table, Identifier, Field, userName + QStringLiteral("|"), error);
+    }
+    co_return (co_await platform::keyring::writePassword(line, userName, password)).has_value();
 }
 
 } // namespace lanque

@@ -1,5 +1,9 @@
 #pragma once
+#include "platform/base/Async.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace lanque {
 
@@ -10,12 +14,14 @@ struct RememberedUser {
     QString password;
 };
 
-// Creates the client's database and tables when missing, then reads the remembered user. Empty
-// texts when nothing is remembered; the password stays empty when no secret store is available.
-RememberedUser loadRememberedUser();
+// Creates the client's database and tables when missing, then reads the remembered user, the
+// password awaited from the secret store. Empty texts when nothing is remembered; the password
+// stays empty when no secret store is available. Nothing when `line` was cut meanwhile.
+QCoro::Task<std::optional<RememberedUser>> loadRememberedUser(platform::Lifeline line);
 
-// Remembers the user after a successful sign-in. Failures are ignored: the next start then shows
-// what could be kept.
-void rememberUser(const QString& userName, const QString& password);
+// Remembers the user after a successful sign-in, awaiting the secret store. Failures are ignored:
+// the next start then shows what could be kept. False when `line` was cut meanwhile (the store
+// still gets the password).
+QCoro::Task<bool> rememberUser(platform::Lifeline line, QString userName, QString password);
 
 } // namespace lanque

@@ -10,13 +10,14 @@
 #include "core/Globals.h"
 #include "core/service/ServiceCalls.h"
 #include "core/service/SignIn.h"
+#include "core/text/Gbk.h"
 #include "core/text/Text.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
 #include "platform/Skin.h"
+#include "platform/WindowLock.h"
 #include "platform/base/ServiceCall.h"
 #include "ui/common/ClientWindow.h"
-#include "ui/common/ServerGet.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -77,13 +78,13 @@ SignInWindow::SignInWindow(QWidget* parent) : QWidget(parent)
     m_gxTimer = new QTimer(this);
     m_gxTimer->setObjectName(QStringLiteral("时钟1"));
     connect(m_gxTimer, &QTimer::timeout, this, &SignInWindow::deleteGxFile);
-    connect(m_signIn, &QPushButton::clicked, this, &SignInWindow::signIn);
+    connect(m_signIn, &QPushButton::clicked, this, [this] { signIn(); });
     // Enter in the name box goes on to the password; Enter there signs in.
     connect(m_userName, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
     connect(m_password, &QLineEdit::returnPressed, m_signIn, &QPushButton::click);
-    connect(m_backup, &QCheckBox::clicked, this, &SignInWindow::backupAddressClicked);
-    connect(m_forgot, &platform::ClickLabel::pressed, this, &SignInWindow::forgotPassword);
-    connect(m_register, &platform::ClickLabel::pressed, this, &SignInWindow::openRegistration);
+    connect(m_backup, &QCheckBox::clicked, this, [this] { backupAddressClicked(); });
+    connect(m_forgot, &platform::ClickLabel::pressed, this, [this] { forgotPassword(); });
+    connect(m_register, &platform::ClickLabel::pressed, this, [this] { openRegistration(); });
     setSignInWindow(this);
 }
 
@@ -98,18 +99,52 @@ SignInWindow::StartResult SignInWindow::startUp()
     if (!instanceGuard().claim(InstanceName))
         return StartResult::SecondCopy;
     m_gxTimer->start(GxPeriodMs);
-
-    const RememberedUser remembered = loadRememberedUser();
-    m_userName->setText(remembered.userName);
-    m_password->setText(remembered.password);
-
-    QPointer<SignInWindow> self(this);
-    if (runVersionCheck())
-        return StartResult::Updating;
-    if (!self)
-        return StartResult::Updating;
-    selectServer(m_userName->text(), m_password->text());
+    // The window comes first: everything that may wait (the secret store, the web site, the
+    // service) runs behind it.
+    show();
+    runStartUp();
     return StartResult::Ready;
+}
+
+QCoro::Task<> SignInWindow::runStartUp()
+{
+    const std::optional<RememberedUser> remembered = co_await loadRememberedUser(platform::lifeline(this));
+    if (!remembered)
+        co_return;
+    // The window was usable meanwhile: what the user has typed already stays.
+    if (!m_userName->isModified() && !m_password->isModified()) {
+        m_userName->setText(remembered->userName);
+        m_password->setText(remembered->password);
+    }
+    const std::optional<bool> updating = co_await runVersionCheck(this);
+    // When the update window took over, it has destroyed this window.
+    if (!updating || *updating)
+        co_return;
+    const QString user = m_userName->text();
+    const QString password = m_password->text();
+    if (!co_await selectServer(this, user, password))
+        co_return;
+    m_startUpDone = true;
+    unsetCursor();
+    emit startUpEnded();
+}
+
+QCoro::Task<bool> SignInWindow::afterStartUp()
+{
+    if (m_startUpDone)
+        co_return true;
+    // The press is kept and carried out once the servers are chosen; until then the window shows
+    // that it is still connecting.
+    setCursor(Qt::BusyCursor);
+    const platform::Pending<bool> ended;
+    const platform::Lifeline line = platform::lifeline(this);
+    const platform::Lifeline::Subscription cutWatch = line.onCut([ended] { ended.set(false); });
+    const QMetaObject::Connection connection =
+        connect(this, &SignInWindow::startUpEnded, this, [ended] { ended.set(true); });
+    const bool done = co_await ended;
+    // Gone with the window, or no longer needed: the connection is dropped either way.
+    QObject::disconnect(connection);
+    co_return done;
 }
 
 void SignInWindow::deleteGxFile()
@@ -119,36 +154,51 @@ void SignInWindow::deleteGxFile()
         QFile::remove(gx);
 }
 
-void SignInWindow::forgotPassword()
+QCoro::Task<> SignInWindow::forgotPassword()
 {
-    platform::messageBox(this, QStringLiteral("为保障用户资金安全!请联系客服QQ: ") + currentUser().serviceQq,
-                         QStringLiteral("安全提示"));
+    // The service QQ comes with the start-up's probe.
+    if (!co_await afterStartUp())
+        co_return;
+    const QString text = QStringLiteral("为保障用户资金安全!请联系客服QQ: ") + currentUser().serviceQq;
+    co_await platform::ask(this, text, QStringLiteral("安全提示"));
 }
 
-void SignInWindow::openRegistration()
+QCoro::Task<> SignInWindow::openRegistration()
 {
-    RegistrationWindow window(m_userName, m_password, this);
-    window.exec();
+    if (m_openingRegistration)
+        co_return;
+    m_openingRegistration = true;
+    // The registration goes to the servers the start-up chooses.
+    if (!co_await afterStartUp())
+        co_return;
+    m_openingRegistration = false;
+    auto* window = new RegistrationWindow(m_userName, m_password, this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
 }
 
-void SignInWindow::backupAddressClicked()
+QCoro::Task<> SignInWindow::backupAddressClicked()
 {
     if (!m_backup->isChecked())
-        return;
-    QPointer<SignInWindow> self(this);
+        co_return;
     m_backup->setEnabled(false);
     m_signIn->setEnabled(false);
+    // The backup host replaces the one the start-up chooses: it waits for that choice.
+    if (!co_await afterStartUp())
+        co_return;
     const QString user = m_userName->text();
     const QString password = m_password->text();
-    useBackupAddress(user, password);
-    if (!self)
-        return;
+    const std::optional<bool> replaced = co_await useBackupAddress(this, user, password);
+    if (!replaced)
+        co_return;
     m_backup->setEnabled(true);
     m_signIn->setEnabled(true);
 }
 
-void SignInWindow::signIn()
+QCoro::Task<> SignInWindow::signIn()
 {
+    if (m_signingIn)
+        co_return;
     m_userName->setText(removeBlanks(m_userName->text()));
     m_password->setText(removeBlanks(m_password->text()));
     const QString user = m_userName->text();
@@ -156,24 +206,36 @@ void SignInWindow::signIn()
 
     const QString problem = signInInputError(user, password);
     if (!problem.isEmpty()) {
-        platform::messageBox(this, problem);
-        return;
+        co_await platform::ask(this, problem);
+        co_return;
     }
 
-    QPointer<SignInWindow> self(this);
+    m_signingIn = true;
     m_signIn->setEnabled(false);
-    // Closing the window ends the wait at once (nothing when it was closed meanwhile).
-    const std::optional<QString> answered = untilClosed(this, [&] {
-        return platform::serviceGet(calls::signIn().url(serverTable(), Credentials{user, password}));
-    });
+    m_backup->setEnabled(false);
+    // A press before the servers are chosen signs in once they are.
+    if (!co_await afterStartUp())
+        co_return;
+    // g++ 12 destroys a braced temporary inside a co_await expression twice: the URL is made
+    // beforehand.
+    const ServiceCall call = calls::signIn();
+    const QString url = call.url(serverTable(), Credentials{user, password});
+    std::optional<QByteArray> answered;
+    {
+        const platform::WindowLock hold(this);
+        answered = co_await platform::getBytes(platform::lifeline(this), url, call.timeoutMs);
+    }
+    // Closing the window ended the wait: nothing more of it is touched.
     if (!answered)
-        return;
-    const QString& reply = *answered;
+        co_return;
+    const QString reply = gbkDecode(*answered);
     m_signIn->setEnabled(true);
+    m_backup->setEnabled(true);
 
     if (!signInReplyAccepted(reply)) {
-        platform::messageBox(this, reply);
-        return;
+        m_signingIn = false;
+        co_await platform::ask(this, reply);
+        co_return;
     }
     const Fields fields(reply);
     CurrentUser& current = currentUser();
@@ -183,23 +245,29 @@ void SignInWindow::signIn()
     fillDynamicServers(serverTable(), fields);
 
     if (fields.at(10) == QStringLiteral("商户")) {
-        platform::messageBox(this, QStringLiteral("商户帐号禁止登录客户端"));
-        return;
+        m_signingIn = false;
+        const QString refusal = QStringLiteral("商户帐号禁止登录客户端");
+        co_await platform::ask(this, refusal);
+        co_return;
     }
-    // The secret store is waited for with the window painting: the user may close it meanwhile.
-    rememberUser(user, password);
-    if (!self)
-        return;
+    // The secret store is awaited with the window usable: the user may close it meanwhile. The
+    // user is signed in now: a further press does nothing.
+    if (!co_await rememberUser(platform::lifeline(this), user, password))
+        co_return;
     m_gxTimer->stop();
-    openNoticeThenMainWindow();
+    co_await openNoticeThenMainWindow();
 }
 
-void SignInWindow::openNoticeThenMainWindow()
+QCoro::Task<> SignInWindow::openNoticeThenMainWindow()
 {
-    {
-        NoticeWindow notice(this);
-        notice.exec();
-    }
+    QPointer<NoticeWindow> notice = new NoticeWindow(this);
+    notice->setWindowModality(Qt::ApplicationModal);
+    const std::optional<int> result = co_await platform::dialogResult(notice);
+    // A notice that went without a result went with this window: the program is ending.
+    if (!result)
+        co_return;
+    if (notice)
+        notice->deleteLater();
     // However the notice was closed, the main window follows it, once.
     openMainWindow();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoro/QCoroTask>
 #include <QWidget>
 
 class QCheckBox;
@@ -13,16 +14,15 @@ class ClickLabel;
 class PictureBox;
 } // namespace platform
 
-// The sign-in window "登录岚雀接码", the client's first window. startUp() runs the rest of the
-// program's start; the window then lets the user sign in, tick the backup address, ask for
-// password help or register.
+// The sign-in window "登录岚雀接码", the client's first window. startUp() shows it and runs the
+// rest of the program's start behind it; the window then lets the user sign in, tick the backup
+// address, ask for password help or register.
 class SignInWindow : public QWidget {
     Q_OBJECT
   public:
     enum class StartResult {
-        Ready,      // show the window
-        SecondCopy, // another copy runs: end silently
-        Updating,   // the update window took over
+        Ready,      // the window is shown and the start-up runs behind it
+        SecondCopy, // another copy runs: end silently, nothing shown and nothing sent
     };
 
     static constexpr int GxPeriodMs = 100;
@@ -30,20 +30,32 @@ class SignInWindow : public QWidget {
     explicit SignInWindow(QWidget* parent = nullptr);
     ~SignInWindow() override;
 
-    // The start-up steps that the window's creation runs, in their order: single-instance guard,
-    // the ".gx" timer, remembered credentials, version check, server selection and probe.
+    // The start-up: first what is local (the single-instance guard, the ".gx" timer), then the
+    // window is shown, and then, in their order and awaited while the window is usable, the
+    // remembered credentials, the version check, the server selection and the probe. When the
+    // version check finds another version, the update window takes over and destroys this one.
     StartResult startUp();
+    // Whether the start-up's steps have ended (the servers are chosen); startUpEnded() is
+    // emitted then.
+    bool startUpDone() const { return m_startUpDone; }
 
     QLineEdit* userNameBox() const { return m_userName; }
     QLineEdit* passwordBox() const { return m_password; }
 
+  Q_SIGNALS:
+    void startUpEnded();
+
   private:
-    void signIn();
-    void backupAddressClicked();
-    void forgotPassword();
-    void openRegistration();
+    QCoro::Task<> runStartUp();
+    // What the window's buttons do needs the servers the start-up chooses: a press before the
+    // start-up has ended waits for it. False when the window went meanwhile.
+    QCoro::Task<bool> afterStartUp();
+    QCoro::Task<> signIn();
+    QCoro::Task<> backupAddressClicked();
+    QCoro::Task<> forgotPassword();
+    QCoro::Task<> openRegistration();
     void deleteGxFile();
-    void openNoticeThenMainWindow();
+    QCoro::Task<> openNoticeThenMainWindow();
 
     platform::PictureBox* m_logo = nullptr;
     QLineEdit* m_userName = nullptr;
@@ -53,6 +65,11 @@ class SignInWindow : public QWidget {
     QCheckBox* m_backup = nullptr;
     QPushButton* m_signIn = nullptr;
     QTimer* m_gxTimer = nullptr;
+    bool m_startUpDone = false;
+    // A sign-in or registration waiting for the start-up or the service: a second press is
+    // dropped.
+    bool m_signingIn = false;
+    bool m_openingRegistration = false;
 };
 
 } // namespace lanque

@@ -3,20 +3,17 @@
 #include "Process.h"
 #include "core/Globals.h"
 #include "core/service/AnnouncedVersion.h"
-#include "net/HttpRequest.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
 #include "platform/base/ServiceCall.h"
 #include "platform/base/UpdateSignature.h"
-#include "platform/base/WindowThread.h"
 #include "platform/base/ZipArchive.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -101,76 +98,79 @@ void UpdateWindow::showProgress()
     m_status->setText(downloadingText());
 }
 
-void UpdateWindow::downloadFinished(bool ok)
+void UpdateWindow::done(int result)
+{
+    m_progressTimer->stop();
+    m_download.stop();
+    QDialog::done(result);
+}
+
+QCoro::Task<> UpdateWindow::downloadFinished(bool ok)
 {
     m_progressTimer->stop();
     if (!ok) {
         giveUp(downloadFailedText());
-        return;
+        co_return;
     }
     m_progress->setValue(ProgressSteps);
     m_status->setText(finishingText());
 
-    QPointer<UpdateWindow> self(this);
-    const QByteArray signature = fetchSignature();
-    if (!self)
-        return;
+    const std::optional<QByteArray> signature = co_await fetchSignature();
+    if (!signature)
+        co_return;
     // Checking and unpacking read and write the disk: they run off the window thread, which
     // keeps painting meanwhile. Both use the same bytes, read once.
-    const Verdict verdict = checkAndUnpack(signature);
-    if (!self)
-        return;
+    const std::optional<Verdict> verdict = co_await checkAndUnpack(*signature);
+    if (!verdict)
+        co_return;
     QFile::remove(m_packageFile);
-    if (verdict == Verdict::Unsigned) {
+    if (*verdict == Verdict::Unsigned) {
         giveUp(signatureRefusedText());
-        return;
+        co_return;
     }
-    if (verdict == Verdict::NotUnpacked) {
+    if (*verdict == Verdict::NotUnpacked) {
         giveUp(unpackRefusedText());
-        return;
+        co_return;
     }
     m_status->setText(QStringLiteral("更新完成"));
-    platform::waitPumping(PauseBeforeRestartMs);
-    if (!self)
-        return;
-    restart();
+    if (!co_await platform::pause(this, PauseBeforeRestartMs))
+        co_return;
+    co_await restart();
 }
 
-UpdateWindow::Verdict UpdateWindow::checkAndUnpack(const QByteArray& signature) const
+QCoro::Task<std::optional<UpdateWindow::Verdict>> UpdateWindow::checkAndUnpack(QByteArray signature)
 {
-    Verdict verdict = Verdict::Unsigned;
     const QString packageFile = m_packageFile;
     const QString folder = m_folder;
     const QString version = m_version;
     const QString publicKey = app().updatePublicKey;
-    platform::runOffWindowThread([&] {
+    auto work = [=] {
         QFile package(packageFile);
         if (signature.isEmpty() || !package.open(QIODevice::ReadOnly) || package.size() > MaxPackageBytes)
-            return;
+            return Verdict::Unsigned;
         const QByteArray bytes = package.read(MaxPackageBytes + 1);
         if (bytes.size() > MaxPackageBytes ||
             !platform::verifyUpdateSignature(updateSignedBytes(version, bytes), signature, publicKey))
-            return;
+            return Verdict::Unsigned;
         // The bytes just verified are what is unpacked: a private copy that nobody else can
         // change between the check and the unpacking.
-        verdict = Verdict::NotUnpacked;
         QTemporaryFile verified;
         if (!verified.open() || verified.write(bytes) != bytes.size() || !verified.flush())
-            return;
+            return Verdict::NotUnpacked;
         platform::ZipArchive archive(verified.fileName());
-        if (archive.unpackTo(folder))
-            verdict = Verdict::Unpacked;
-    });
-    return verdict;
+        return archive.unpackTo(folder) ? Verdict::Unpacked : Verdict::NotUnpacked;
+    };
+    co_return co_await platform::offWindowThread(platform::lifeline(this), std::move(work));
 }
 
-QByteArray UpdateWindow::fetchSignature() const
+QCoro::Task<std::optional<QByteArray>> UpdateWindow::fetchSignature()
 {
-    HttpRequest request;
-    request.setTimeouts(ServiceTimeoutMs, ServiceTimeoutMs, ServiceTimeoutMs, ServiceTimeoutMs);
-    request.open(QStringLiteral("GET"), calls::updateSignatureUrl(app().siteHost));
-    platform::runOffWindowThread([&request] { request.send(); });
-    return request.status() == 200 ? request.responseBody() : QByteArray();
+    // Only a file the site really has counts: an error page is never taken for a signature.
+    const QString url = calls::updateSignatureUrl(app().siteHost);
+    const std::optional<platform::HttpReply> reply = co_await platform::getReply(platform::lifeline(this), url);
+    if (!reply)
+        co_return std::nullopt;
+    co_return reply->status == 200 ? reply->body : QByteArray();
 }
 
 void UpdateWindow::giveUp(const QString& text)
@@ -179,16 +179,19 @@ void UpdateWindow::giveUp(const QString& text)
     m_status->setText(text);
 }
 
-void UpdateWindow::restart()
+QCoro::Task<> UpdateWindow::restart()
 {
     // The new program claims the single-instance name as it starts: this process lets go of it
-    // first, and then ends (closing this window ends the start-up, and with it the process).
+    // first, and then ends (closing this window, the last one, ends the process).
     instanceGuard().release();
     const QString program = QDir(m_folder).filePath(app().exeFileName);
     // The new program runs the way this one was started (the same launch options).
-    if (!platform::startProgram(program, QCoreApplication::arguments().mid(1)))
-        platform::messageBox(this, QStringLiteral("已更新完毕请重新打开本程序"), {}, platform::MessageIcon::Question,
-                             platform::MessageButtons::Ok);
+    if (!platform::startProgram(program, QCoreApplication::arguments().mid(1))) {
+        const QString text = QStringLiteral("已更新完毕请重新打开本程序");
+        if (!co_await platform::ask(this, text, QString(), platform::MessageIcon::Question,
+                                    platform::MessageButtons::Ok))
+            co_return;
+    }
     accept();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/base/Download.h"
 
+#include <QCoro/QCoroTask>
 #include <QDialog>
 
 class QLabel;
@@ -35,17 +36,22 @@ class UpdateWindow : public QDialog {
     static QString signatureRefusedText();
     static QString unpackRefusedText();
 
+    // Closing the window, however it is closed, ends the download at once.
+    void done(int result) override;
+
   private:
     void showProgress();
-    void downloadFinished(bool ok);
-    // The package's signature from the web site; empty when it cannot be fetched.
-    QByteArray fetchSignature() const;
+    QCoro::Task<> downloadFinished(bool ok);
+    // The package's signature from the web site; empty when it cannot be fetched. Nothing when
+    // the window was closed meanwhile.
+    QCoro::Task<std::optional<QByteArray>> fetchSignature();
     enum class Verdict { Unsigned, NotUnpacked, Unpacked };
     // Reads the package once, checks its signature over the announced version and the package,
-    // and unpacks those same bytes into the program's folder.
-    Verdict checkAndUnpack(const QByteArray& signature) const;
+    // and unpacks those same bytes into the program's folder. Nothing when the window was closed
+    // meanwhile (the unpacking, once begun, still ends).
+    QCoro::Task<std::optional<Verdict>> checkAndUnpack(QByteArray signature);
     void giveUp(const QString& text);
-    void restart();
+    QCoro::Task<> restart();
 
     QString m_version;
     QString m_folder;

@@ -1,10 +1,17 @@
 #pragma once
+#include <QCoro/QCoroTask>
+
+#include <optional>
+
+class QWidget;
 
 namespace lanque {
 
-// Asks the web site for the current version. When it names a newer version than this client's,
-// the old package is removed, the update window opens (modal) and true is returned: the rest of
-// the start is skipped.
-bool runVersionCheck();
+// Asks the web site for the current version, for the window `window` (without one the check is
+// bound to nothing). When the site names a newer version than this client's, the old package is
+// removed, the update window opens after a pause (it destroys the sign-in window) and is awaited
+// until it is closed: true then, and the rest of the start is skipped. False: no update. Nothing
+// when `window` was closed or went before the update window opened.
+QCoro::Task<std::optional<bool>> runVersionCheck(QWidget* window = nullptr);
 
 } // namespace lanque

@@ -1,6 +1,5 @@
 #include "ClientStart.h"
 #include "LaunchOptions.h"
-#include "platform/base/Worker.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -26,7 +25,6 @@ int main(int argc, char* argv[])
     if (const auto code = lanque::startClient(app, *options))
         return *code;
     const int code = QApplication::exec();
-    lanque::platform::Worker::stopAll();
     // A quit from the event loop (not the last window closed) leaves windows open: close them
     // here, while the application they need still exists.
     // A window's destructor may take others with it: each is checked again before it goes.

@@ -172,7 +172,7 @@ class ClosingTest : public TakePageTestBase {
         env->resetClient();
         QPointer<SignInWindow> signIn = new SignInWindow;
         QCOMPARE(signIn->startUp(), SignInWindow::StartResult::Ready);
-        signIn->show();
+        QVERIFY(settle());
         findControl<QLineEdit>(signIn, QStringLiteral("编辑框_用户名"))->setText(service::DemoData::DemoUser);
         findControl<QLineEdit>(signIn, QStringLiteral("编辑框_密码"))->setText(service::DemoData::DemoPassword);
         service().answerNothing("/sign/", service::Fault::UntilStopped);

@@ -82,19 +82,26 @@ class LaunchTest : public QObject {
         QVERIFY(launchOptionsHelp().contains(QStringLiteral("--stall-probe")));
     }
 
-    void quitsOnceTheSignInWindowIsShownAfterTheStartUpRequests()
+    void showsTheSignInWindowWhileTheVersionFileIsHeld()
     {
+        // The web site holds the version file far longer than the client needs to show its
+        // window: the window is on screen first, the start-up's requests behind it.
+        constexpr int HeldMs = 20000;
         env->service().clearRequests();
+        env->service().answerNothing("/xjkhd.txt", HeldMs);
+        QElapsedTimer clock;
+        clock.start();
         int exitCode = 0;
         const QStringList lines =
             runClient({QStringLiteral("--quit-when-shown"), QStringLiteral("--stall-probe")}, &exitCode);
         QCOMPARE(exitCode, 0);
+        QVERIFY2(clock.elapsed() < HeldMs / 2, qPrintable(QString::number(clock.elapsed())));
         QVERIFY2(lines.size() == 2, qPrintable(lines.join(QLatin1Char('|'))));
         QCOMPARE(lines.at(0), QString::fromLatin1(probes::ShownLine));
         QVERIFY(lines.at(1).startsWith(QStringLiteral("stall-ms ")));
-        // The window came after the whole start-up: version check and server list.
-        QCOMPARE(env->service().requestsTo("/xjkhd.txt").size(), size_t{1});
-        QCOMPARE(env->service().requestsTo("/XL/").size(), size_t{1});
+        // Nothing after the version file had gone out.
+        QVERIFY(env->service().requestsTo("/XL/").empty());
+        QVERIFY(env->service().requestsTo("/sign/").empty());
     }
 
     void stallProbeMeasuresHowLongTheThreadWasBusy()

@@ -11,6 +11,8 @@
 #include "service/DemoData.h"
 #include "ui/help/ApiHelpWindow.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -32,6 +34,25 @@ using namespace lanque::test;
 namespace {
 const QString DemoUser = service::DemoData::DemoUser;
 const QString DemoPassword = service::DemoData::DemoPassword;
+
+// The secret store's answers, awaited by the test itself.
+platform::keyring::Answer stored(QCoro::Task<std::optional<platform::keyring::Answer>> call)
+{
+    return QCoro::waitFor(std::move(call)).value_or(platform::keyring::Answer{});
+}
+std::optional<QString> storedPassword(const QString& account)
+{
+    const platform::keyring::Answer answer = stored(platform::keyring::readPassword(platform::Lifeline(), account));
+    return answer.succeeded ? std::optional<QString>(answer.secret) : std::nullopt;
+}
+bool storePassword(const QString& account, const QString& password)
+{
+    return stored(platform::keyring::writePassword(platform::Lifeline(), account, password)).succeeded;
+}
+bool forgetPassword(const QString& account)
+{
+    return stored(platform::keyring::deletePassword(platform::Lifeline(), account)).succeeded;
+}
 } // namespace
 
 class SignInTest : public QObject {
@@ -44,13 +65,12 @@ class SignInTest : public QObject {
 
     service::LocalService& service() { return env->service(); }
 
-    // A sign-in window after its start-up, with the boxes set as given.
+    // A sign-in window after its start-up (shown at once, its requests then awaited).
     SignInWindow* startWindow()
     {
         window = new SignInWindow;
-        if (window->startUp() != SignInWindow::StartResult::Ready)
+        if (window->startUp() != SignInWindow::StartResult::Ready || !settle() || !window->startUpDone())
             return nullptr;
-        window->show();
         return window;
     }
 
@@ -61,6 +81,12 @@ class SignInTest : public QObject {
     }
 
     void clickSignIn() { QTest::mouseClick(findControl<QPushButton>(window, QStringLiteral("按钮1")), Qt::LeftButton); }
+    // A click whose handler has ended.
+    bool signInClicked()
+    {
+        clickSignIn();
+        return settle();
+    }
 
     // Closes the notice window when it shows, with its button or its close box.
     void closeNoticeWhenShown(bool withCloseBox, QString* shownText = nullptr)
@@ -95,7 +121,7 @@ class SignInTest : public QObject {
         service().clearRequests();
         QVERIFY(startWindow());
         QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_用户名"))->text(), DemoUser);
-        const bool secretStore = platform::keyring::readPassword(DemoUser).has_value();
+        const bool secretStore = storedPassword(DemoUser).has_value();
         const QString password = secretStore ? DemoPassword : QString();
         QCOMPARE(findControl<QLineEdit>(window, QStringLiteral("编辑框_密码"))->text(), password);
 
@@ -127,7 +153,7 @@ class SignInTest : public QObject {
         messages->clear();
         // Every test starts with nobody remembered.
         QDir(QDir(app().storeFolder).filePath(QStringLiteral("岚雀用户端设置"))).removeRecursively();
-        platform::keyring::deletePassword(DemoUser);
+        forgetPassword(DemoUser);
     }
 
     void cleanup()
@@ -197,7 +223,7 @@ class SignInTest : public QObject {
         service().clearRequests();
         messages->clear();
         setBoxes(user, password);
-        clickSignIn();
+        QVERIFY(signInClicked());
         const auto sent = service().requestsTo("/sign/");
         if (message.isEmpty()) {
             QCOMPARE(sent.size(), size_t(1));
@@ -216,7 +242,7 @@ class SignInTest : public QObject {
         const QString reply = QStringLiteral("1|2|3|4|5|6|7|8|9|10");
         service().setReply("/sign/", reply);
         setBoxes(DemoUser, DemoPassword);
-        clickSignIn();
+        QVERIFY(signInClicked());
         QCOMPARE(messages->texts(), QStringList{reply});
         QVERIFY(currentUser().userName.isEmpty());
         QVERIFY(currentUser().balance.isEmpty());
@@ -226,7 +252,7 @@ class SignInTest : public QObject {
     {
         QVERIFY(startWindow());
         setBoxes(DemoUser, QStringLiteral("wrong-pass"));
-        clickSignIn();
+        QVERIFY(signInClicked());
         QCOMPARE(messages->texts().size(), 1);
         QVERIFY(!messages->texts().front().isEmpty());
         QVERIFY(!messages->texts().front().contains(QLatin1Char('|')));
@@ -237,7 +263,7 @@ class SignInTest : public QObject {
     {
         QVERIFY(startWindow());
         setBoxes(service::DemoData::MerchantUser, service::DemoData::MerchantPassword);
-        clickSignIn();
+        QVERIFY(signInClicked());
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("商户帐号禁止登录客户端")});
         QCOMPARE(currentUser().userName, service::DemoData::MerchantUser); // filled before the refusal
         QVERIFY(window->isVisible());
@@ -253,11 +279,10 @@ class SignInTest : public QObject {
         setBoxes(DemoUser, DemoPassword);
         QString noticeShown;
         closeNoticeWhenShown(false, &noticeShown);
-        clickSignIn();
-        // The only message is the main channel's notice, fetched and shown once the main window
-        // is created.
-        QVERIFY(settle());
-        QCOMPARE(messages->texts(), QStringList{service().state().site().mainNotice});
+        QVERIFY(signInClicked());
+        // The only message is the main channel's notice, fetched and shown as the main window is
+        // created (once the notice window has been closed).
+        QTRY_COMPARE(messages->texts(), QStringList{service().state().site().mainNotice});
         QCOMPARE(currentUser().userName, DemoUser);
         QCOMPARE(currentUser().password, DemoPassword);
         QCOMPARE(currentUser().balance, QStringLiteral("100.00"));
@@ -310,18 +335,18 @@ class SignInTest : public QObject {
 
     void secretStoreAnsweringAfterTheWaitGaveUpHarmsNothing()
     {
-        if (!platform::keyring::writePassword(QStringLiteral("probe"), QStringLiteral("probe")))
+        if (!storePassword(QStringLiteral("probe"), QStringLiteral("probe")))
             QSKIP("no secret store");
         // Time sped up so far that each wait gives up after a millisecond, before the store has
         // answered: the jobs go on, answer later, and each write still lands.
         const double speedUp = timing::speedUp();
         timing::setSpeedUp(1e6);
         for (int i = 0; i < 5; ++i)
-            platform::keyring::writePassword(QStringLiteral("late"), QStringLiteral("p%1").arg(i));
+            storePassword(QStringLiteral("late"), QStringLiteral("p%1").arg(i));
         timing::setSpeedUp(speedUp);
         // The store runs its jobs one after another: this read answers after every late one.
-        QCOMPARE(platform::keyring::readPassword(QStringLiteral("late")), std::optional<QString>(QStringLiteral("p4")));
-        QVERIFY(platform::keyring::deletePassword(QStringLiteral("late")));
+        QCOMPARE(storedPassword(QStringLiteral("late")), std::optional<QString>(QStringLiteral("p4")));
+        QVERIFY(forgetPassword(QStringLiteral("late")));
     }
 
     void closingTheNoticeWithItsCloseBoxOpensTheMainWindow()
@@ -329,7 +354,7 @@ class SignInTest : public QObject {
         QVERIFY(startWindow());
         setBoxes(DemoUser, DemoPassword);
         closeNoticeWhenShown(true);
-        clickSignIn();
+        QVERIFY(signInClicked());
         QTRY_VERIFY(findWindow(QStringLiteral("岚雀平台用户端")));
     }
 
@@ -352,6 +377,7 @@ class SignInTest : public QObject {
         service().clearRequests();
         auto* box = findControl<QCheckBox>(window, QStringLiteral("选择框1"));
         QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(settle());
         QVERIFY(box->isChecked());
         QCOMPARE(service().requestsTo("/xxb/xl.txt").size(), size_t(1));
         QCOMPARE(serverTable().host, service().host());
@@ -368,6 +394,7 @@ class SignInTest : public QObject {
         QVERIFY(startWindow());
         currentUser().serviceQq = QStringLiteral("800123");
         QTest::mouseClick(findControl<QWidget>(window, QStringLiteral("透明标签4")), Qt::LeftButton);
+        QVERIFY(settle());
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("为保障用户资金安全!请联系客服QQ: 800123")});
         QCOMPARE(messages->messages().front().title, QStringLiteral("安全提示"));
     }
@@ -389,10 +416,58 @@ class SignInTest : public QObject {
         bool gxSeenGone = false;
         QTimer::singleShot(800, this, [gx, &gxSeenGone] { gxSeenGone = !QFile::exists(gx); });
         setBoxes(DemoUser, DemoPassword);
-        clickSignIn();
+        QVERIFY(signInClicked());
         QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
         QVERIFY(gxSeenGone);
         QCOMPARE(messages->texts(), QStringList{QString()}); // no reply: an empty message
+    }
+
+    // The window is there, usable, while the web site holds the version file; the start-up's
+    // requests then follow in their order.
+    void windowComesBeforeTheStartUpRequests()
+    {
+        service().answerNothing("/xjkhd.txt", 1000);
+        window = new SignInWindow;
+        QCOMPARE(window->startUp(), SignInWindow::StartResult::Ready);
+        QVERIFY(window->isVisible());
+        QTRY_COMPARE(service().requestsTo("/xjkhd.txt").size(), size_t(1));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isEnabled());
+        QVERIFY(!window->startUpDone());
+        QVERIFY(service().requestsTo("/XL/").empty());
+        QVERIFY(service().requestsTo("/sign/").empty());
+        QVERIFY(settle());
+        QVERIFY(window->startUpDone());
+        std::vector<std::string> order;
+        for (const service::LoggedRequest& request : service().requests())
+            order.push_back(request.endpoint);
+        QCOMPARE(order, (std::vector<std::string>{"/xjkhd.txt", "/XL/", "/sign/"}));
+    }
+
+    // "立即登录" pressed (twice) while the server list is on its way: the window shows that it is
+    // connecting, sends nothing, and signs in once when the start-up has ended.
+    void earlySignInWaitsForTheServersAndSignsInOnce()
+    {
+        service().delayReply("/XL/", 1000);
+        window = new SignInWindow;
+        QCOMPARE(window->startUp(), SignInWindow::StartResult::Ready);
+        QTRY_COMPARE(service().requestsTo("/XL/").size(), size_t(1));
+        setBoxes(DemoUser, DemoPassword);
+        closeNoticeWhenShown(false);
+        clickSignIn();
+        clickSignIn();
+        QCOMPARE(window->cursor().shape(), Qt::BusyCursor);
+        QVERIFY(!window->startUpDone());
+        QVERIFY(service().requestsTo("/sign/").empty());
+        QVERIFY(settle());
+        QTRY_VERIFY(findWindow(QStringLiteral("岚雀平台用户端")));
+        // The probe with what was remembered (nothing), then the one sign-in with the boxes.
+        const auto signIns = service().requestsTo("/sign/");
+        QCOMPARE(signIns.size(), size_t(2));
+        QCOMPARE(signIns.at(0).value(QStringLiteral("username")), QString());
+        QCOMPARE(signIns.at(1).value(QStringLiteral("username")), DemoUser);
+        QCOMPARE(currentUser().userName, DemoUser);
+        QTRY_COMPARE(messages->texts(), QStringList{service().state().site().mainNotice});
     }
 
     void secondCopyEndsSilentlyBeforeAnyRequest()
@@ -459,6 +534,7 @@ class SignInTest : public QObject {
             findControl<QLineEdit>(&dialog, names[i])->setText(boxes[i]);
         dialog.show();
         QTest::mouseClick(findControl<QPushButton>(&dialog, QStringLiteral("按钮_注册")), Qt::LeftButton);
+        QVERIFY(settle());
         QCOMPARE(messages->texts(), QStringList{message});
         const auto sent = service().requestsTo("/ZC/");
         if (message != QStringLiteral("注册成功")) {
@@ -492,6 +568,7 @@ class SignInTest : public QObject {
         findControl<QComboBox>(&dialog, QStringLiteral("组合框_安全问题"))->setCurrentIndex(1);
         dialog.show();
         QTest::mouseClick(findControl<QPushButton>(&dialog, QStringLiteral("按钮_注册")), Qt::LeftButton);
+        QVERIFY(settle());
         QCOMPARE(messages->texts(), QStringList{QStringLiteral("注册成功\r\n")});
         QVERIFY(dialog.isVisible());
         QCOMPARE(service().requestsTo("/ZC/").front().value(QStringLiteral("problem")),

@@ -12,6 +12,8 @@
 #include "service/LocalService.h"
 #include "service/ZipBuilder.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -41,6 +43,12 @@ struct Watched {
     QStringList statuses; // every status text shown, in order (repeats once)
     int highestProgress = 0;
 };
+
+// The version check, awaited by the test: whether the update window took over.
+bool versionCheckUpdates()
+{
+    return QCoro::waitFor(runVersionCheck()) == std::optional<bool>(true);
+}
 
 QDialog* updateWindow()
 {
@@ -183,8 +191,15 @@ class UpdateTest : public QObject {
         m_service.delayReply("/xjkhd.zip", 400);
         m_service.delayReply("/xjkhd.zip.sig", 200);
         Watched watched;
-        const auto result = watching([&] { return signIn->startUp(); }, watched);
-        QCOMPARE(result, SignInWindow::StartResult::Updating);
+        // The window is shown at once; the update window replaces it and closes itself when done.
+        const auto result = watching(
+            [&] {
+                const auto started = signIn->startUp();
+                (void)QTest::qWaitFor([&] { return watched.sawWindow && !updateWindow(); }, WindowDeadlineMs + 5000);
+                return started;
+            },
+            watched);
+        QCOMPARE(result, SignInWindow::StartResult::Ready);
         QVERIFY(watched.sawWindow);
         QVERIFY(!watched.timedOut); // the window closed itself
         QVERIFY(!updateWindow());
@@ -235,9 +250,11 @@ class UpdateTest : public QObject {
         QCOMPARE(app().clientVersion, QStringLiteral("4.10"));
         m_service.state().setAnnouncedVersion(announced);
         Watched watched;
-        const bool updating = watching([] { return runVersionCheck(); }, watched,
-                                       [](const QString& s) { return s == QStringLiteral("更新完成"); });
+        // An update closes its window itself once the new program is started (closing it
+        // earlier would end the update before the start).
+        const bool updating = watching([] { return versionCheckUpdates(); }, watched);
         QCOMPARE(updating, updates);
+        QVERIFY(!watched.timedOut);
         QCOMPARE(watched.sawWindow, updates);
         QCOMPARE(m_service.requestsTo("/xjkhd.zip").size(), size_t(updates ? 1 : 0));
         // The new program started by an update tries the single-instance name; let it finish
@@ -316,8 +333,8 @@ class UpdateTest : public QObject {
         QVERIFY(instanceGuard().claim(InstanceName));
 
         Watched watched;
-        const bool updating =
-            watching([] { return runVersionCheck(); }, watched, [&](const QString& s) { return s == expectedStatus; });
+        const bool updating = watching([] { return versionCheckUpdates(); }, watched,
+                                       [&](const QString& s) { return s == expectedStatus; });
         QVERIFY(updating);
         QVERIFY(!watched.timedOut);
         QVERIFY(!watched.statuses.isEmpty());
@@ -345,7 +362,7 @@ class UpdateTest : public QObject {
         QVERIFY(instanceGuard().claim(InstanceName));
         Watched watched;
         QElapsedTimer closing;
-        const bool updating = watching([] { return runVersionCheck(); }, watched,
+        const bool updating = watching([] { return versionCheckUpdates(); }, watched,
                                        [&](const QString& status) {
                                            const bool waiting = status == UpdateWindow::downloadingText() &&
                                                                 !m_service.requestsTo("/xjkhd.zip").empty();

@@ -15,33 +15,42 @@ constexpr int StoreTimeoutMs = 10000;
 // The secret store's client (QtKeychain and its D-Bus client) is a module loaded on the first
 // call: a client that remembers no password never loads it. Without the module the client
 // behaves as on a desktop without a secret store.
-std::optional<QString> run(modules::KeyringOperation operation, const QString& account, const QString& secret = {})
+QCoro::Task<std::optional<Answer>> run(Lifeline line, modules::KeyringOperation operation, QString account,
+                                       QString secret = {})
 {
-    const auto runJob =
-        reinterpret_cast<modules::RunKeyringJob>(moduleEntry(modules::KeyringModule, modules::KeyringEntry));
-    if (!runJob)
-        return std::nullopt;
-    QString text;
-    if (!runJob({operation, Service, account, secret, timing::scaled(StoreTimeoutMs)}, text))
-        return std::nullopt;
-    return text;
+    if (!line.alive())
+        co_return std::nullopt;
+    const auto startJob =
+        reinterpret_cast<modules::StartKeyringJob>(moduleEntry(modules::KeyringModule, modules::KeyringEntry));
+    if (!startJob)
+        co_return Answer{};
+    const CountedWait counted;
+    Pending<std::optional<Answer>> done;
+    const Lifeline::Subscription cutWatch = line.onCut([done] { done.set(std::nullopt); });
+    // The job answers exactly once, possibly before start returns; an answer after the line was
+    // cut lands in a result already set.
+    startJob({operation, Service, account, secret, timing::scaled(StoreTimeoutMs)},
+             [done](bool succeeded, const QString& text) {
+                 done.set(Answer{succeeded, text});
+             });
+    co_return co_await done;
 }
 
 } // namespace
 
-bool writePassword(const QString& account, const QString& password)
+QCoro::Task<std::optional<Answer>> writePassword(Lifeline line, QString account, QString password)
 {
-    return run(modules::KeyringOperation::Write, account, password).has_value();
+    return run(std::move(line), modules::KeyringOperation::Write, std::move(account), std::move(password));
 }
 
-std::optional<QString> readPassword(const QString& account)
+QCoro::Task<std::optional<Answer>> readPassword(Lifeline line, QString account)
 {
-    return run(modules::KeyringOperation::Read, account);
+    return run(std::move(line), modules::KeyringOperation::Read, std::move(account));
 }
 
-bool deletePassword(const QString& account)
+QCoro::Task<std::optional<Answer>> deletePassword(Lifeline line, QString account)
 {
-    return run(modules::KeyringOperation::Delete, account).has_value();
+    return run(std::move(line), modules::KeyringOperation::Delete, std::move(account));
 }
 
 } // namespace lanque::platform::keyring

@@ -72,18 +72,18 @@ QCoro::Task<std::optional<QByteArray>> getBytes(Lifeline line, QString url, int 
 QCoro::Task<std::optional<HttpReply>> getReply(Lifeline line, QString url, int timeoutMs)
 {
     auto status = std::make_shared<std::atomic<int>>(0);
-    const std::optional<QByteArray> body =
-        co_await await(std::move(line),
-                       [url, timeoutMs, status](const std::atomic<bool>* stop) {
-                           HttpRequest request;
-                           request.setTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
-                           request.setStopFlag(stop);
-                           request.open(QStringLiteral("GET"), url);
-                           request.send();
-                           *status = request.status();
-                           return request.responseBody();
-                       },
-                       {});
+    // Made before the co_await: g++ 12 destroys a temporary built inside a co_await expression
+    // (this lambda, its std::function) twice.
+    std::function<QByteArray(const std::atomic<bool>*)> run = [url, timeoutMs, status](const std::atomic<bool>* stop) {
+        HttpRequest request;
+        request.setTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
+        request.setStopFlag(stop);
+        request.open(QStringLiteral("GET"), url);
+        request.send();
+        *status = request.status();
+        return request.responseBody();
+    };
+    const std::optional<QByteArray> body = co_await await(std::move(line), std::move(run), LateReply());
     if (!body)
         co_return std::nullopt;
     co_return HttpReply{status->load(), *body};

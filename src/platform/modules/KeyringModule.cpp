@@ -1,14 +1,16 @@
 #include "platform/modules/ModuleEntries.h"
 
-#include <QEventLoop>
 #include <QTimer>
 
 #include <qt6keychain/keychain.h>
 
+#include <memory>
+
 namespace {
+using lanque::platform::modules::KeyringDone;
 using lanque::platform::modules::KeyringJob;
 using lanque::platform::modules::KeyringOperation;
-using lanque::platform::modules::RunKeyringJob;
+using lanque::platform::modules::StartKeyringJob;
 
 QKeychain::Job* makeJob(const KeyringJob& request)
 {
@@ -34,34 +36,37 @@ QKeychain::Job* makeJob(const KeyringJob& request)
 }
 } // namespace
 
-// Runs one job made with new. The job deletes itself once it has finished, also when this wait
-// gave up first: the secret service may still answer into it, so it is never destroyed while it
-// runs (and this module is never unloaded).
-extern "C" Q_DECL_EXPORT bool lanqueKeyringRun(const KeyringJob& request, QString& text)
+// Starts one job made with new. The job deletes itself once it has finished, also when the caller
+// gave up on it first: the secret service may still answer into it, so it is never destroyed
+// while it runs (and this module is never unloaded). Giving up only disconnects from it.
+extern "C" Q_DECL_EXPORT void lanqueKeyringStart(const KeyringJob& request, KeyringDone done)
 {
     QKeychain::Job* job = makeJob(request);
-    if (!job)
-        return false;
+    if (!job) {
+        done(false, {});
+        return;
+    }
     job->setAutoDelete(true);
-    QEventLoop loop;
-    bool finished = false;
-    bool succeeded = false;
-    // The loop is the connection's context: once this wait is over, a late answer reaches
-    // nothing of it.
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* done) {
-        finished = true;
-        if (done->error() == QKeychain::NoError) {
-            succeeded = true;
-            if (const auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
-                text = read->textData();
-        }
-        loop.quit();
+    // Whichever comes first, the job's answer or the time-out, takes the callback.
+    auto answer = std::make_shared<KeyringDone>(std::move(done));
+    auto finishedConnection = std::make_shared<QMetaObject::Connection>();
+    *finishedConnection = QObject::connect(job, &QKeychain::Job::finished, job, [answer](QKeychain::Job* finished) {
+        const KeyringDone callback = std::exchange(*answer, {});
+        if (!callback)
+            return;
+        const bool succeeded = finished->error() == QKeychain::NoError;
+        QString text;
+        if (const auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished); read && succeeded)
+            text = read->textData();
+        callback(succeeded, text);
     });
-    QTimer::singleShot(request.timeoutMs, &loop, &QEventLoop::quit);
+    // The job is the time-out's context: once it has finished and gone, the time-out goes too.
+    QTimer::singleShot(request.timeoutMs, job, [answer, finishedConnection] {
+        QObject::disconnect(*finishedConnection);
+        if (const KeyringDone callback = std::exchange(*answer, {}))
+            callback(false, {});
+    });
     job->start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return succeeded;
 }
 
-static_assert(std::is_same_v<decltype(&lanqueKeyringRun), RunKeyringJob>);
+static_assert(std::is_same_v<decltype(&lanqueKeyringStart), StartKeyringJob>);

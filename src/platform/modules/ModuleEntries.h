@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 // The entry points of the client's loadable modules, shared by each module and the code that
 // loads it. Both are built from the same tree, so Qt types may cross.
 
@@ -11,11 +13,12 @@ inline constexpr char SoundModule[] = "lanque-sound";
 inline constexpr char PlaySoundEntry[] = "lanquePlaySound";
 using PlaySound = void (*)(const QString& source, float volume);
 
-// lanque-keyring: one secret-store job, waited for while the calling thread's events keep
-// running, given up after timeoutMs. True when the job finished without error; a read's
-// secret then lands in text.
+// lanque-keyring: starts one secret-store job on the calling thread and returns at once. `done`
+// runs exactly once on that thread, possibly before the call returns: with true when the job
+// finished without error (a read's secret in text), with false when it failed or gave no answer
+// within timeoutMs.
 inline constexpr char KeyringModule[] = "lanque-keyring";
-inline constexpr char KeyringEntry[] = "lanqueKeyringRun";
+inline constexpr char KeyringEntry[] = "lanqueKeyringStart";
 enum class KeyringOperation { Read, Write, Delete };
 struct KeyringJob {
     KeyringOperation operation;
@@ -24,6 +27,7 @@ struct KeyringJob {
     QString secret;
     int timeoutMs;
 };
-using RunKeyringJob = bool (*)(const KeyringJob& job, QString& text);
+using KeyringDone = std::function<void(bool succeeded, const QString& text)>;
+using StartKeyringJob = void (*)(const KeyringJob& job, KeyringDone done);
 
 } // namespace lanque::platform::modules

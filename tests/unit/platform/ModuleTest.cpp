@@ -3,6 +3,8 @@
 #include "platform/base/Keyring.h"
 #include "platform/modules/ModuleEntries.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,9 +46,18 @@ TEST(Module, AMissingOrBrokenModuleLeavesTheClientAsWithoutThatService)
     EXPECT_EQ(moduleEntry(modules::SoundModule, modules::PlaySoundEntry), nullptr);
     EXPECT_EQ(moduleEntry(modules::KeyringModule, modules::KeyringEntry), nullptr);
     // No secret store: nothing is remembered, nothing read, and nothing crashes.
-    EXPECT_FALSE(keyring::writePassword(QStringLiteral("user"), QStringLiteral("secret")));
-    EXPECT_EQ(keyring::readPassword(QStringLiteral("user")), std::nullopt);
-    EXPECT_FALSE(keyring::deletePassword(QStringLiteral("user")));
+    // Each call answers at once, without waiting for anything.
+    const Lifeline line;
+    const auto write = QCoro::waitFor(keyring::writePassword(line, QStringLiteral("user"), QStringLiteral("secret")));
+    ASSERT_TRUE(write.has_value());
+    EXPECT_FALSE(write->succeeded);
+    const auto read = QCoro::waitFor(keyring::readPassword(line, QStringLiteral("user")));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_FALSE(read->succeeded);
+    EXPECT_TRUE(read->secret.isEmpty());
+    const auto removed = QCoro::waitFor(keyring::deletePassword(line, QStringLiteral("user")));
+    ASSERT_TRUE(removed.has_value());
+    EXPECT_FALSE(removed->succeeded);
     // No sound: a code still arrives quietly.
     playAlert();
     QCoreApplication::processEvents();
