@@ -136,7 +136,8 @@ QCoro::Task<> RegistrationWindow::registerAccount()
         m_signInUserName->setText(input.userName);
     if (m_signInPassword)
         m_signInPassword->setText(input.password);
-    if (!co_await platform::ask(this, reply))
+    const auto answered = co_await platform::ask(this, reply);
+    if (!answered)
         co_return;
     accept();
 }

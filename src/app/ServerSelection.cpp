@@ -77,7 +77,8 @@ QCoro::Task<std::optional<bool>> useBackupAddress(QWidget* window, QString userN
     if (host.isEmpty())
         co_return false;
     serverTable().host = host;
-    if (!co_await probeSignIn(window, userName, password))
+    const auto answered = co_await probeSignIn(window, userName, password);
+    if (!answered)
         co_return std::nullopt;
     co_return true;
 }

@@ -122,7 +122,8 @@ QCoro::Task<> SignInWindow::runStartUp()
         co_return;
     const QString user = m_userName->text();
     const QString password = m_password->text();
-    if (!co_await selectServer(this, user, password))
+    const auto answered = co_await selectServer(this, user, password);
+    if (!answered)
         co_return;
     m_startUpDone = true;
     unsetCursor();
@@ -157,7 +158,8 @@ void SignInWindow::deleteGxFile()
 QCoro::Task<> SignInWindow::forgotPassword()
 {
     // The service QQ comes with the start-up's probe.
-    if (!co_await afterStartUp())
+    const auto answered = co_await afterStartUp();
+    if (!answered)
         co_return;
     const QString text = QStringLiteral("为保障用户资金安全!请联系客服QQ: ") + currentUser().serviceQq;
     co_await platform::ask(this, text, QStringLiteral("安全提示"));
@@ -169,7 +171,8 @@ QCoro::Task<> SignInWindow::openRegistration()
         co_return;
     m_openingRegistration = true;
     // The registration goes to the servers the start-up chooses.
-    if (!co_await afterStartUp())
+    const auto answered = co_await afterStartUp();
+    if (!answered)
         co_return;
     m_openingRegistration = false;
     auto* window = new RegistrationWindow(m_userName, m_password, this);
@@ -184,7 +187,8 @@ QCoro::Task<> SignInWindow::backupAddressClicked()
     m_backup->setEnabled(false);
     m_signIn->setEnabled(false);
     // The backup host replaces the one the start-up chooses: it waits for that choice.
-    if (!co_await afterStartUp())
+    const auto answered = co_await afterStartUp();
+    if (!answered)
         co_return;
     const QString user = m_userName->text();
     const QString password = m_password->text();
@@ -214,7 +218,8 @@ QCoro::Task<> SignInWindow::signIn()
     m_signIn->setEnabled(false);
     m_backup->setEnabled(false);
     // A press before the servers are chosen signs in once they are.
-    if (!co_await afterStartUp())
+    const auto answered = co_await afterStartUp();
+    if (!answered)
         co_return;
     // g++ 12 destroys a braced temporary inside a co_await expression twice: the URL is made
     // beforehand.
@@ -252,7 +257,8 @@ QCoro::Task<> SignInWindow::signIn()
     }
     // The secret store is awaited with the window usable: the user may close it meanwhile. The
     // user is signed in now: a further press does nothing.
-    if (!co_await rememberUser(platform::lifeline(this), user, password))
+    const auto answered = co_await rememberUser(platform::lifeline(this), user, password);
+    if (!answered)
         co_return;
     m_gxTimer->stop();
     co_await openNoticeThenMainWindow();

@@ -133,7 +133,8 @@ QCoro::Task<> UpdateWindow::downloadFinished(bool ok)
         co_return;
     }
     m_status->setText(QStringLiteral("更新完成"));
-    if (!co_await platform::pause(this, PauseBeforeRestartMs))
+    const bool paused = co_await platform::pause(this, PauseBeforeRestartMs);
+    if (!paused)
         co_return;
     co_await restart();
 }
@@ -188,8 +189,10 @@ QCoro::Task<> UpdateWindow::restart()
     // The new program runs the way this one was started (the same launch options).
     if (!platform::startProgram(program, QCoreApplication::arguments().mid(1))) {
         const QString text = QStringLiteral("已更新完毕请重新打开本程序");
-        if (!co_await platform::ask(this, text, QString(), platform::MessageIcon::Question,
-                                    platform::MessageButtons::Ok))
+        const QString title;
+        const std::optional<platform::MessageAnswer> answer =
+            co_await platform::ask(this, text, title, platform::MessageIcon::Question, platform::MessageButtons::Ok);
+        if (!answer)
             co_return;
     }
     accept();

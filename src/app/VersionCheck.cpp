@@ -32,7 +32,8 @@ QCoro::Task<std::optional<bool>> runVersionCheck(QWidget* window)
     if (!version || !isNewerVersion(*version, app().clientVersion))
         co_return false;
     QFile::remove(QDir(app().programFolder).filePath(UpdateWindow::PackageName));
-    if (!co_await platform::pause(line, PauseBeforeUpdateMs))
+    const bool paused = co_await platform::pause(line, PauseBeforeUpdateMs);
+    if (!paused)
         co_return std::nullopt;
     // From here on the update window holds the process: it is the last window, and closing it,
     // however that happens, ends the program.

@@ -47,7 +47,9 @@ QCoro::Task<> AccountRefresher::poll(AccountStatusBar* bar, QObject* run)
             bar->setPartText(accountSummary::BalancePart, accountSummary::balanceText(refresh->balance));
             bar->setPartText(accountSummary::WithdrawablePart, accountSummary::withdrawableText(refresh->withdrawable));
         }
-        if (!co_await platform::pause(run, random.bounded(MinPauseMs, MaxPauseMs + 1), platform::PauseKind::Background))
+        const bool paused =
+            co_await platform::pause(run, random.bounded(MinPauseMs, MaxPauseMs + 1), platform::PauseKind::Background);
+        if (!paused)
             co_return;
     }
 }

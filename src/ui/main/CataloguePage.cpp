@@ -130,7 +130,8 @@ QCoro::Task<> CataloguePage::load(ServiceCall call)
     platform::WindowLock lock(this);
     m_progress->show();
     m_progress->raise();
-    if (!co_await progressOverlay::animate(this, m_progress))
+    const bool stepped = co_await progressOverlay::animate(this, m_progress);
+    if (!stepped)
         co_return;
     const std::optional<QString> reply = co_await serviceText(this, call);
     if (!reply)
@@ -182,7 +183,8 @@ QCoro::Task<> CataloguePage::changeFavourite(bool add)
     platform::WindowLock lock(this);
     m_progress->show();
     m_progress->raise();
-    if (!co_await progressOverlay::animate(this, m_progress))
+    const bool stepped = co_await progressOverlay::animate(this, m_progress);
+    if (!stepped)
         co_return;
     const std::optional<QString> reply = co_await serviceText(this, calls::removeFavourite(id));
     if (!reply)

@@ -99,7 +99,8 @@ QCoro::Task<> PublicDockingPage::load(QObject* run)
     progressOverlay::show(m_progress);
     for (int value = progressOverlay::Step; value <= 100; value += progressOverlay::Step) {
         m_progress->setValue(value);
-        if (!co_await platform::pause(run, progressOverlay::StepPauseMs))
+        const bool paused = co_await platform::pause(run, progressOverlay::StepPauseMs);
+        if (!paused)
             co_return;
     }
     const std::optional<QString> reply = co_await serviceText(run, calls::publicDockings());

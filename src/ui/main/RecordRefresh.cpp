@@ -44,7 +44,8 @@ QCoro::Task<bool> refreshRecordList(QWidget* page, platform::ReportView* list, Q
     progressOverlay::show(progress);
     if (afterClear)
         afterClear();
-    if (!co_await progressOverlay::animate(page, progress))
+    const bool stepped = co_await progressOverlay::animate(page, progress);
+    if (!stepped)
         co_return false;
     QString reply;
     if (const std::optional<ServiceCall> call = request()) {

@@ -135,7 +135,8 @@ QCoro::Task<> ProjectPicker::searchTyped()
     const BusyMark busy(this, &m_searching);
     m_list->clear();
     platform::WindowLock lock(this);
-    if (!co_await platform::pause(this, RequestPauseMs))
+    const bool paused = co_await platform::pause(this, RequestPauseMs);
+    if (!paused)
         co_return;
     const std::optional<QString> reply = co_await serviceText(this, calls::projectSearch(text));
     if (!reply)
@@ -147,7 +148,8 @@ QCoro::Task<> ProjectPicker::searchTyped()
 QCoro::Task<> ProjectPicker::loadFavourites(QObject* run)
 {
     platform::WindowLock lock(this);
-    if (!co_await platform::pause(run, RequestPauseMs))
+    const bool paused = co_await platform::pause(run, RequestPauseMs);
+    if (!paused)
         co_return;
     m_list->clear();
     const std::optional<QString> reply = co_await serviceText(run, calls::favourites(m_kind));
