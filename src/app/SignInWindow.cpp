@@ -162,7 +162,8 @@ QCoro::Task<> SignInWindow::forgotPassword()
     if (!answered)
         co_return;
     const QString text = QStringLiteral("为保障用户资金安全!请联系客服QQ: ") + currentUser().serviceQq;
-    co_await platform::ask(this, text, QStringLiteral("安全提示"));
+    const QString title = QStringLiteral("安全提示");
+    co_await platform::ask(this, text, title);
 }
 
 QCoro::Task<> SignInWindow::openRegistration()

@@ -158,7 +158,9 @@ QCoro::Task<> CardKeyConversionWindow::copyGeneratedKey()
     if (generated.isEmpty())
         co_return;
     platform::setClipboardText(generated);
-    co_await platform::ask(this, QStringLiteral("复制成功"), {}, platform::MessageIcon::None);
+    const QString text = QStringLiteral("复制成功");
+    const QString title;
+    co_await platform::ask(this, text, title, platform::MessageIcon::None);
 }
 
 QCoro::Task<> CardKeyConversionWindow::loadGeneratedKeys()
@@ -187,7 +189,9 @@ QCoro::Task<> CardKeyConversionWindow::keyLineChosen()
     if (key.isEmpty())
         co_return;
     platform::setClipboardText(key);
-    co_await platform::ask(this, QStringLiteral("复制成功"), {}, platform::MessageIcon::None);
+    const QString text = QStringLiteral("复制成功");
+    const QString title;
+    co_await platform::ask(this, text, title, platform::MessageIcon::None);
 }
 
 } // namespace lanque

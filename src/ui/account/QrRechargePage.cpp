@@ -139,7 +139,8 @@ QCoro::Task<> QrRechargePage::requestCode()
         co_return;
     requestEnded();
     if (image->isNull()) {
-        co_await platform::ask(window(), QStringLiteral("二维码图片无法显示，请重新生成"));
+        const QString text = QStringLiteral("二维码图片无法显示，请重新生成");
+        co_await platform::ask(window(), text);
         co_return;
     }
     m_picture->showPixmap(QPixmap::fromImage(*image));

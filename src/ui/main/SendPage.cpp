@@ -322,7 +322,8 @@ QCoro::Task<> SendPage::designatedTake()
         co_return;
     if (!sendNumberLongEnough(m_held.designated->text())) {
         hold.end();
-        const auto shown = co_await pageAsk(this, QStringLiteral("指定手机号码错误"));
+        const QString text = QStringLiteral("指定手机号码错误");
+        const auto shown = co_await pageAsk(this, text);
         if (!shown)
             co_return;
         m_busy = false;

@@ -55,7 +55,8 @@ QCoro::Task<> TakeActions::runBatch()
 {
     m_batchRunning = true;
     if (m_parts.options->count() > MaxCount) {
-        const auto shown = co_await pageAsk(m_parts.page, QStringLiteral("一次最多只能取10个号码"));
+        const QString text = QStringLiteral("一次最多只能取10个号码");
+        const auto shown = co_await pageAsk(m_parts.page, text);
         if (!shown)
             co_return;
         m_batchRunning = false;

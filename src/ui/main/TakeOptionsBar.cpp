@@ -102,8 +102,9 @@ void TakeOptionsBar::capCount()
 QCoro::Task<> TakeOptionsBar::warnCount()
 {
     // The box is the last step: nothing is left to do, whatever becomes of it.
-    co_await platform::ask(window(), QStringLiteral("单次取号最多5个！"), QStringLiteral("提示"),
-                           platform::MessageIcon::Error);
+    const QString text = QStringLiteral("单次取号最多5个！");
+    const QString title = QStringLiteral("提示");
+    co_await platform::ask(window(), text, title, platform::MessageIcon::Error);
 }
 
 DesignatedTakeBar::DesignatedTakeBar(QWidget* parent) : QWidget(parent)
