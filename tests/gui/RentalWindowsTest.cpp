@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 using namespace lanque;
 using namespace lanque::test;
 using namespace Qt::StringLiterals;
@@ -79,6 +81,7 @@ class RentalWindowsTest : public MainWindowTestBase {
     QPointer<RentalSmsRecordsWindow> smsRecords;
     QPointer<ApplicationRecordsWindow> applications;
     QPointer<ProjectApplicationDialog> application;
+    std::optional<qint64> demoBalance;
 
     QString status() const { return control<QLineEdit>(rental, "编辑框1")->text(); }
     QString caption() const { return control<QPushButton>(rental, "按钮2")->text(); }
@@ -98,6 +101,14 @@ class RentalWindowsTest : public MainWindowTestBase {
     {
         MainWindowTestBase::init();
         reseedRentals();
+        // Every test starts with the demo user's first balance, whatever earlier rents spent.
+        service().state().locked([this](service::ServiceData& data) {
+            qint64& balance = data.accounts[service::DemoData::DemoUser].balanceCents;
+            if (!demoBalance)
+                demoBalance = balance;
+            else
+                balance = *demoBalance;
+        });
     }
 
     void cleanup()
@@ -221,7 +232,7 @@ class RentalWindowsTest : public MainWindowTestBase {
         QFETCH(QString, message);
         QFETCH(bool, reloads);
         QVERIFY(openCreated(rental));
-        press(rental, "按钮5");
+        pressOnly(rental, "按钮5");
         rentDialog = rental->findChild<RentDialog*>();
         QVERIFY(rentDialog);
         QSignalSpy created(rentDialog.data(), &RentDialog::created);

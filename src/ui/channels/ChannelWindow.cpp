@@ -274,7 +274,8 @@ QCoro::Task<std::optional<QString>> ChannelWindow::fetchAfterPause(QString statu
     // The window is held from the status to the reply; nothing when it went meanwhile.
     const platform::WindowLock hold(this);
     setStatus(status);
-    if (!co_await platform::pause(this, m_spec.searchPauseMs))
+    const bool paused = co_await platform::pause(this, m_spec.searchPauseMs);
+    if (!paused)
         co_return std::nullopt;
     co_return co_await webText(this, std::move(call));
 }
@@ -445,7 +446,8 @@ QCoro::Task<> ChannelWindow::take()
         const platform::WindowLock hold(this);
         if (m_spec.takeShowsStatus) {
             setStatus(Taking);
-            if (!co_await platform::pause(this, m_spec.takePauseMs))
+            const bool paused = co_await platform::pause(this, m_spec.takePauseMs);
+            if (!paused)
                 co_return;
         }
         reply = co_await takeRequest(*subject, channelCalls::take(m_spec, *subject, codes, mode()));

@@ -22,7 +22,8 @@ RecordListWindow::RecordListWindow(RecordListSpec spec, QWidget* parent)
 
 QCoro::Task<> RecordListWindow::start()
 {
-    if (co_await fill())
+    const bool filled = co_await fill();
+    if (filled)
         Q_EMIT created();
 }
 

@@ -73,9 +73,12 @@ RentDialog::RentDialog(QWidget* parent) : QWidget(parent, Qt::Window)
 
 QCoro::Task<> RentDialog::start()
 {
-    if (!co_await loadItems(this, m_countries, rentalCalls::countries(), channelReplies::recordItems))
+    const bool countries = co_await loadItems(this, m_countries, rentalCalls::countries(), channelReplies::recordItems);
+    if (!countries)
         co_return;
-    if (!co_await loadItems(this, m_durations, rentalCalls::durations(), rentalReplies::durationItems))
+    const bool durations =
+        co_await loadItems(this, m_durations, rentalCalls::durations(), rentalReplies::durationItems);
+    if (!durations)
         co_return;
     Q_EMIT created();
 }
@@ -116,8 +119,9 @@ QCoro::Task<> RentDialog::rent()
         m_renting = true;
         const platform::WindowLock hold(this);
         // A rent the service answers after the dialog closed still changes the rented numbers.
+        LateText late = [followUp](const QString&) { followUp(); };
         reply = co_await webTextBeyond(this, rentalCalls::rent(country, rentalReplies::durationName(duration), count),
-                                       [followUp](const QString&) { followUp(); });
+                                       std::move(late));
         if (!reply)
             co_return;
         m_renting = false;

@@ -63,7 +63,8 @@ RentalRecordsWindow::RentalRecordsWindow(QWidget* parent)
 
 QCoro::Task<bool> RentalRecordsWindow::fill()
 {
-    if (!co_await reload())
+    const bool listed = co_await reload();
+    if (!listed)
         co_return false;
     co_return co_await loadItems(this, m_durations, rentalCalls::durations(), rentalReplies::durationItems);
 }
@@ -94,7 +95,8 @@ QCoro::Task<> RentalRecordsWindow::renew()
         co_await heldWebText(this, rentalCalls::renew(number, rentalReplies::durationName(duration)));
     if (!reply)
         co_return;
-    if (!co_await platform::ask(this, rentalReplies::answerText(*reply)))
+    const auto seen = co_await platform::ask(this, rentalReplies::answerText(*reply));
+    if (!seen)
         co_return;
     co_await reload();
 }

@@ -131,7 +131,8 @@ template <class W> W* RentalWindow::openBeside(QPointer<W>& window)
 
 QCoro::Task<> RentalWindow::start()
 {
-    if (!co_await loadNumbers())
+    const bool listed = co_await loadNumbers();
+    if (!listed)
         co_return;
     const std::optional<QString> notice = co_await heldWebText(this, rentalCalls::notice());
     if (!notice)
@@ -209,7 +210,8 @@ QCoro::Task<> RentalWindow::fetchLoop(platform::Lifeline line, quint64 generatio
         // waited is skipped, so a slow service is not asked again before it has answered.
         const qint64 waited = qint64(double(started.elapsed()) * timing::speedUp());
         const int rest = FetchPeriodMs - int(waited % FetchPeriodMs);
-        if (!co_await platform::pause(line, rest, platform::PauseKind::Background))
+        const bool paused = co_await platform::pause(line, rest, platform::PauseKind::Background);
+        if (!paused)
             co_return;
     }
 }
