@@ -541,8 +541,9 @@ class ChannelWindowTest : public MainWindowTestBase {
         const int before = requests(path);
         service().delayReply(path, 400);
         auto* take = findControl<QPushButton>(channel, button);
-        // A double-click, and a click that reaches the handler however the button is set.
-        QTest::mouseDClick(take, Qt::LeftButton);
+        // Two clicks, and a click that reaches the handler however the button is set.
+        QTest::mouseClick(take, Qt::LeftButton);
+        QTest::mouseClick(take, Qt::LeftButton);
         Q_EMIT take->clicked();
         QVERIFY(settle());
         QCOMPARE(requests(path), before + 1);

@@ -262,8 +262,9 @@ class RentalWindowsTest : public MainWindowTestBase {
         control<QComboBox>(rentDialog, "组合框_取号_项目列表2")->setCurrentIndex(1);
         service().delayReply("/qdzyhm/", 400);
         auto* rent = control<QPushButton>(rentDialog, "按钮5");
-        // A double-click, and a click that reaches the handler however the button is set.
-        QTest::mouseDClick(rent, Qt::LeftButton);
+        // Two clicks, and a click that reaches the handler however the button is set.
+        QTest::mouseClick(rent, Qt::LeftButton);
+        QTest::mouseClick(rent, Qt::LeftButton);
         Q_EMIT rent->clicked();
         QVERIFY(settle());
         QCOMPARE(service().requestsTo("/qdzyhm/").size(), size_t{1});
