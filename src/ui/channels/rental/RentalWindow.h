@@ -11,7 +11,6 @@ class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace lanque {
 
