@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +25,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <set>
 
 using namespace lanque;
 using namespace lanque::test;
@@ -32,6 +36,9 @@ const QString Received = QStringLiteral("获取成功");
 const QString TimedOut = QStringLiteral("获取短信超时,请更换一个号码尝试[s]");
 const QString Taking = QStringLiteral("正在获取手机号...");
 const QString Keyword = QStringLiteral("青竹论坛");
+// How long the service holds a request unanswered: longer than a test needs to close the window
+// that waits for it, short enough that the service's threads are soon free again.
+constexpr int HoldMs = 3000;
 // A poll reply with the date-time it came at in brackets behind it.
 bool stamped(const QString& text)
 {
@@ -57,6 +64,9 @@ class ChannelWindowTest : public MainWindowTestBase {
             return nullptr;
         channel = new ChannelWindow(*spec);
         channel->show();
+        // The notice and the channel's own choices come once it is shown.
+        if (!settle())
+            return nullptr;
         return channel;
     }
     template <class T> T* control(const char* name) const { return findControl<T>(channel, QString::fromUtf8(name)); }
@@ -67,6 +77,8 @@ class ChannelWindowTest : public MainWindowTestBase {
         auto* button = control<QAbstractButton>(name); // push buttons and check boxes
         QVERIFY2(button, name);
         QTest::mouseClick(button, Qt::LeftButton);
+        // What the click started has ended.
+        QVERIFY(settle());
     }
     bool exclusive() const { return !channel->spec().exclusiveListPath.isEmpty() && !channel->spec().hasModes; }
     bool keyword() const { return channel->spec().subject == ChannelSubject::Keyword; }
@@ -100,6 +112,45 @@ class ChannelWindowTest : public MainWindowTestBase {
         return keys.isEmpty() ? QString() : keys.last();
     }
 
+    // Clicks the button without waiting for what the click started.
+    void pressOnly(const char* name)
+    {
+        auto* button = control<QAbstractButton>(name);
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    std::string designatedPath() const
+    {
+        const ChannelSpec& spec = channel->spec();
+        return (spec.designatedPath.isEmpty() ? spec.takePath : spec.designatedPath).toStdString();
+    }
+    // The ids of the channel orders the service has handed out so far.
+    std::set<QString> orderIds()
+    {
+        std::set<QString> ids;
+        for (const service::ChannelOrder& order : service().state().channelOrders())
+            ids.insert(order.id);
+        return ids;
+    }
+    // Quits through the tray's "退出", which asks "退出用户端" (answered OK) and closes the main
+    // window, and with it its channel windows.
+    void quitThroughTheTray()
+    {
+        auto* menu = findControl<QMenu>(window, QStringLiteral("托盘菜单"));
+        QVERIFY(menu);
+        menu->actions().last()->trigger();
+    }
+    void chooseChannel(const QString& item)
+    {
+        auto* chooser = combo("组合框_通道_项目列表");
+        chooser->setCurrentIndex(chooser->findText(item));
+        Q_EMIT chooser->activated(chooser->currentIndex());
+    }
+
+    static void addAllChannelRows()
+    {
+        addChannelRows({"通道2", "通道3", "通道4", "通道6", "通道2[专属项目]", "国外号", "国内号"});
+    }
     static void addChannelRows(std::initializer_list<const char*> titles = {"通道2", "通道4", "通道6",
                                                                             "通道2[专属项目]"})
     {
@@ -252,7 +303,7 @@ class ChannelWindowTest : public MainWindowTestBase {
         // The keyword channels show every poll reply with the time it came.
         QCOMPARE(stamped(status()), keyword());
         QVERIFY(!channel->isHolding());
-        QVERIFY(!control<QTimer>("获取短信时钟")->isActive());
+        QVERIFY(!channel->isPolling());
         QVERIFY(control<QPushButton>("按钮3")->isEnabled());
         QTRY_COMPARE(channel->runningPolls(), 0);
         QVERIFY(status().contains(Received));
@@ -353,6 +404,7 @@ class ChannelWindowTest : public MainWindowTestBase {
         service().setReply("/jm_zsssxm/", QStringLiteral("该项目暂无专属项目"));
         projects->setCurrentIndex(0);
         Q_EMIT projects->activated(0);
+        QVERIFY(settle());
         QCOMPARE(status(), QStringLiteral("该项目暂无专属项目"));
         QCOMPARE(shared->count(), 0);
         press("选择框1");
@@ -414,8 +466,8 @@ class ChannelWindowTest : public MainWindowTestBase {
         press("按钮4");
         QVERIFY(channel->isHolding());
         QCOMPARE(numberBox()->text(), QStringLiteral("447700900123"));
-        QSignalSpy ticks(control<QTimer>("获取短信时钟"), &QTimer::timeout);
-        QTRY_VERIFY(ticks.count() >= 3);
+        const int passes = channel->pollPasses();
+        QTRY_VERIFY(channel->pollPasses() >= passes + 3);
         QCOMPARE(requests(pollPath()), 0);
         // After the time-out, take and designated stay locked until a release.
         QTRY_VERIFY_WITH_TIMEOUT(status() == TimedOut, 15000);
@@ -467,6 +519,165 @@ class ChannelWindowTest : public MainWindowTestBase {
         }
     }
 
+    void aSecondTakeClickWhileTheTakeWaitsSendsNothing_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("button");
+        for (const char* title : {"通道2", "通道3", "通道4", "通道6", "通道2[专属项目]", "国外号", "国内号"})
+            for (const char* button : {"按钮3", "按钮4"})
+                QTest::newRow(qPrintable(QString::fromUtf8(title) + QLatin1Char(' ') + QString::fromUtf8(button)))
+                    << QString::fromUtf8(title) << QString::fromUtf8(button);
+    }
+    void aSecondTakeClickWhileTheTakeWaitsSendsNothing()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, button);
+        QVERIFY(open(title));
+        pickProject();
+        const bool designated = button == QStringLiteral("按钮4");
+        if (designated)
+            numberBox()->setText(QStringLiteral("13912345678"));
+        const std::string path = designated ? designatedPath() : takePath();
+        const int before = requests(path);
+        service().delayReply(path, 400);
+        auto* take = findControl<QPushButton>(channel, button);
+        // Two clicks, and a click that reaches the handler however the button is set.
+        QTest::mouseClick(take, Qt::LeftButton);
+        QTest::mouseClick(take, Qt::LeftButton);
+        Q_EMIT take->clicked();
+        QVERIFY(settle());
+        QCOMPARE(requests(path), before + 1);
+        QVERIFY(channel->isHolding());
+        // The designated number is free again for the next row.
+        press("按钮5");
+    }
+
+    void closingWhileARequestWaitsEndsItAndFreesTheWindow_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("stage"); // the request that waits
+        for (const char* title : {"通道2", "通道3", "通道4", "通道6", "通道2[专属项目]", "国外号", "国内号"}) {
+            const ChannelSpec* spec = channels::byTitle(QString::fromUtf8(title));
+            for (const char* stage : {"notice", "search", "take", "release", "poll"}) {
+                const QString name = QString::fromUtf8(stage);
+                if ((name == QStringLiteral("notice") && spec->noticePath.isEmpty()) ||
+                    (name == QStringLiteral("search") && spec->searchPath.isEmpty()))
+                    continue;
+                QTest::newRow(qPrintable(QString::fromUtf8(title) + QLatin1Char(' ') + name))
+                    << QString::fromUtf8(title) << name;
+            }
+        }
+    }
+    void closingWhileARequestWaitsEndsItAndFreesTheWindow()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, stage);
+        const ChannelSpec* spec = channels::byTitle(title);
+        std::string held;
+        if (stage == QStringLiteral("notice")) {
+            held = spec->noticePath.toStdString();
+            service().answerNothing(held, HoldMs);
+            channel = new ChannelWindow(*spec);
+            channel->show();
+        } else {
+            QVERIFY(open(title));
+            if (stage == QStringLiteral("search")) {
+                held = spec->searchPath.toStdString();
+                service().answerNothing(held, HoldMs);
+                control<QLineEdit>("编辑框4")->setText(QStringLiteral("快手"));
+                pressOnly("按钮2");
+            } else {
+                pickProject();
+                if (stage != QStringLiteral("take")) {
+                    press("按钮3");
+                    QVERIFY(channel->isHolding());
+                }
+                held = (stage == QStringLiteral("poll")      ? pollPath()
+                        : stage == QStringLiteral("release") ? releasePath()
+                                                             : takePath());
+                service().clearRequests();
+                service().answerNothing(held, HoldMs);
+                if (stage == QStringLiteral("take"))
+                    pressOnly("按钮3");
+                else if (stage == QStringLiteral("release"))
+                    pressOnly("按钮5");
+            }
+        }
+        QTRY_VERIFY(requests(held) > 0);
+        messages->clear();
+        channel->close();
+        QTRY_VERIFY(channel.isNull());
+        QVERIFY(settle());
+        QVERIFY(messages->texts().isEmpty());
+        service().clearFaults();
+    }
+
+    void aTakeThatCompletesAfterItsWindowClosedIsReleased_data() { addAllChannelRows(); }
+    void aTakeThatCompletesAfterItsWindowClosedIsReleased()
+    {
+        QFETCH(QString, title);
+        QVERIFY(open(title));
+        pickProject();
+        const std::set<QString> before = orderIds();
+        const std::string release = releasePath();
+        service().delayReply(takePath(), 300);
+        pressOnly("按钮3");
+        QTRY_VERIFY(requests(takePath()) > 0);
+        channel->close();
+        QTRY_VERIFY(channel.isNull());
+        // The service hands the number out after the close; it goes back at once.
+        QTRY_VERIFY(orderIds().size() > before.size());
+        service::ChannelOrder taken;
+        for (const service::ChannelOrder& order : service().state().channelOrders())
+            if (!before.count(order.id))
+                taken = order;
+        QTRY_VERIFY2(
+            [&] {
+                for (const service::ChannelOrder& order : service().state().channelOrders())
+                    if (order.id == taken.id)
+                        return order.released;
+                return false;
+            }(),
+            qPrintable(taken.number));
+        QVERIFY(lastKeys(release).contains(taken.number));
+        QVERIFY(settle());
+    }
+
+    void quittingWhileAChannelNoticeWaitsClosesEverything()
+    {
+        QVERIFY(openActivatedMainWindow());
+        service().answerNothing("/xm_td2/", HoldMs);
+        chooseChannel(QStringLiteral("通道2"));
+        QPointer<QWidget> two = findWindow(QStringLiteral("通道2"));
+        QVERIFY(two);
+        QTRY_COMPARE(requests("/xm_td2/"), 1);
+        quitThroughTheTray();
+        QTRY_VERIFY(window.isNull() && two.isNull());
+        QVERIFY(settle());
+        service().clearFaults();
+    }
+
+    void quittingWhileAChannelMessageBoxIsOpenClosesEverything()
+    {
+        QVERIFY(openActivatedMainWindow());
+        chooseChannel(QStringLiteral("通道2"));
+        QVERIFY(settle());
+        QPointer<QWidget> two = findWindow(QStringLiteral("通道2"));
+        QVERIFY(two);
+        // The real box this time: it stays open over the channel window.
+        messages.reset();
+        findControl<QLineEdit>(two, QStringLiteral("编辑框4"))->setText(QStringLiteral("  "));
+        QTest::mouseClick(findControl<QPushButton>(two, QStringLiteral("按钮2")), Qt::LeftButton);
+        QPointer<QMessageBox> box = two->findChild<QMessageBox*>();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->text(), QStringLiteral("请输入要搜索的项目"));
+        messages = std::make_unique<MessageRecorder>();
+        quitThroughTheTray();
+        QTRY_VERIFY(window.isNull() && two.isNull() && box.isNull());
+        QVERIFY(settle());
+    }
+
     void closingEndsRunningPollsAtOnceAndSendsNothing()
     {
         QVERIFY(open(QStringLiteral("通道2")));
@@ -492,6 +703,7 @@ class ChannelWindowTest : public MainWindowTestBase {
         const auto choose = [chooser](const QString& item) {
             chooser->setCurrentIndex(chooser->findText(item));
             Q_EMIT chooser->activated(chooser->currentIndex());
+            QVERIFY(settle());
         };
         choose(QStringLiteral("通道2"));
         QPointer<QWidget> two = findWindow(QStringLiteral("通道2"));

@@ -125,8 +125,11 @@ class ClosingTest : public TakePageTestBase {
         } else {
             subject->setText(QStringLiteral("快手"));
             press(channel, "按钮2");
-            if (!spec->exclusiveListPath.isEmpty() && !spec->hasModes)
+            QVERIFY(settle());
+            if (!spec->exclusiveListPath.isEmpty() && !spec->hasModes) {
                 press(channel, "按钮7");
+                QVERIFY(settle());
+            }
         }
         const std::string take = spec->takePath.toStdString();
         service().answerNothing(take, service::Fault::UntilStopped);

@@ -9,6 +9,7 @@
 #include "ui/account/ApplicationRecordsWindow.h"
 #include "ui/account/ProjectApplicationDialog.h"
 #include "ui/account/RentalSmsRecordsWindow.h"
+#include "ui/channels/rental/RenewalRecordsWindow.h"
 #include "ui/channels/rental/RentDialog.h"
 #include "ui/channels/rental/RentalRecordsWindow.h"
 #include "ui/channels/rental/RentalWindow.h"
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 using namespace lanque;
 using namespace lanque::test;
 using namespace Qt::StringLiterals;
@@ -38,11 +41,19 @@ template <class T> T* control(const QWidget* window, const char* name)
     return findControl<T>(window, QString::fromUtf8(name));
 }
 
-void press(const QWidget* window, const char* name)
+// Clicks the button without waiting for what the click started.
+void pressOnly(const QWidget* window, const char* name)
 {
     auto* button = control<QAbstractButton>(window, name);
     QVERIFY2(button, name);
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Clicks the button and lets what the click started end.
+void press(const QWidget* window, const char* name)
+{
+    pressOnly(window, name);
+    QVERIFY(settle());
 }
 
 // Opens a window of the client directly and waits until it has done what it does when created.
@@ -70,6 +81,7 @@ class RentalWindowsTest : public MainWindowTestBase {
     QPointer<RentalSmsRecordsWindow> smsRecords;
     QPointer<ApplicationRecordsWindow> applications;
     QPointer<ProjectApplicationDialog> application;
+    std::optional<qint64> demoBalance;
 
     QString status() const { return control<QLineEdit>(rental, "编辑框1")->text(); }
     QString caption() const { return control<QPushButton>(rental, "按钮2")->text(); }
@@ -89,6 +101,14 @@ class RentalWindowsTest : public MainWindowTestBase {
     {
         MainWindowTestBase::init();
         reseedRentals();
+        // Every test starts with the demo user's first balance, whatever earlier rents spent.
+        service().state().locked([this](service::ServiceData& data) {
+            qint64& balance = data.accounts[service::DemoData::DemoUser].balanceCents;
+            if (!demoBalance)
+                demoBalance = balance;
+            else
+                balance = *demoBalance;
+        });
     }
 
     void cleanup()
@@ -126,7 +146,7 @@ class RentalWindowsTest : public MainWindowTestBase {
         press(rental, "按钮2");
         QCOMPARE(caption(), u"停止获取"_s);
         QCOMPARE(status(), u"开始获取短信..."_s);
-        QVERIFY(control<QTimer>(rental, "获取短信时钟")->isActive());
+        QVERIFY(rental->fetchScheduled());
         QTRY_COMPARE(smsRows().size(), 1);
         QCOMPARE(smsRows().first().at(0), Rented);
         QCOMPARE(smsRows().first().at(1), u"[Lanmail] Your login code is 482913."_s);
@@ -138,7 +158,7 @@ class RentalWindowsTest : public MainWindowTestBase {
         press(rental, "按钮2");
         QCOMPARE(caption(), u"开始获取"_s);
         QCOMPARE(status(), u"已停止获取短信[s]"_s);
-        QVERIFY(!control<QTimer>(rental, "获取短信时钟")->isActive());
+        QVERIFY(!rental->fetchScheduled());
     }
 
     void aTickStartsNoSecondFetchWhileOneWaitsAndALateReplyIsDropped()
@@ -148,7 +168,7 @@ class RentalWindowsTest : public MainWindowTestBase {
         slow.reply = u"1|999|late|t<br/>"_s.toUtf8();
         slow.delayMs = 1500;
         service().addFault("/syzyhm/", slow);
-        press(rental, "按钮2");
+        pressOnly(rental, "按钮2");
         QTRY_COMPARE(service().requestsTo("/syzyhm/").size(), size_t{1});
         // Many ticks pass while the first fetch waits.
         QTest::qWait(800);
@@ -157,7 +177,7 @@ class RentalWindowsTest : public MainWindowTestBase {
         QVERIFY(rental->fetchRunning());
         // The window stays usable meanwhile; stopping drops what the waiting fetch brings.
         QVERIFY(control<QPushButton>(rental, "按钮2")->isEnabled());
-        press(rental, "按钮2");
+        pressOnly(rental, "按钮2");
         QTRY_VERIFY(!rental->fetchRunning());
         QTest::qWait(300);
         QVERIFY(smsRows().isEmpty());
@@ -179,7 +199,7 @@ class RentalWindowsTest : public MainWindowTestBase {
         Q_EMIT numbers->activated(1);
         QCOMPARE(caption(), u"开始获取"_s);
         QCOMPARE(status(), u"已停止获取短信[s]"_s);
-        QVERIFY(!control<QTimer>(rental, "获取短信时钟")->isActive());
+        QVERIFY(!rental->fetchScheduled());
     }
 
     void aListOfOnlyTheServicesMessageFetchesNothing()
@@ -191,7 +211,7 @@ class RentalWindowsTest : public MainWindowTestBase {
         QCOMPARE(caption(), u"停止获取"_s);
         QTest::qWait(300);
         QVERIFY(service().requestsTo("/syzyhm/").empty());
-        QVERIFY(!control<QTimer>(rental, "获取短信时钟")->isActive());
+        QVERIFY(!rental->fetchScheduled());
     }
 
     void rentChecksItsInputsAndReloadsTheRentedNumbers_data()
@@ -212,7 +232,7 @@ class RentalWindowsTest : public MainWindowTestBase {
         QFETCH(QString, message);
         QFETCH(bool, reloads);
         QVERIFY(openCreated(rental));
-        press(rental, "按钮5");
+        pressOnly(rental, "按钮5");
         rentDialog = rental->findChild<RentDialog*>();
         QVERIFY(rentDialog);
         QSignalSpy created(rentDialog.data(), &RentDialog::created);
@@ -234,6 +254,100 @@ class RentalWindowsTest : public MainWindowTestBase {
         } else {
             QVERIFY(service().requestsTo("/qdzyhm/").empty());
         }
+    }
+
+    void aSecondRentClickWhileTheRentWaitsSendsNothing()
+    {
+        QVERIFY(openCreated(rentDialog));
+        control<QComboBox>(rentDialog, "组合框_取号_项目列表2")->setCurrentIndex(1);
+        service().delayReply("/qdzyhm/", 400);
+        auto* rent = control<QPushButton>(rentDialog, "按钮5");
+        // Two clicks, and a click that reaches the handler however the button is set.
+        QTest::mouseClick(rent, Qt::LeftButton);
+        QTest::mouseClick(rent, Qt::LeftButton);
+        Q_EMIT rent->clicked();
+        QVERIFY(settle());
+        QCOMPARE(service().requestsTo("/qdzyhm/").size(), size_t{1});
+        QCOMPARE(messages->texts().size(), 1);
+    }
+
+    void aRentAnsweredAfterItsDialogClosedStillReloadsTheRentedNumbers()
+    {
+        QVERIFY(openCreated(rental));
+        press(rental, "按钮5");
+        rentDialog = rental->findChild<RentDialog*>();
+        QVERIFY(rentDialog);
+        QTRY_VERIFY(control<QComboBox>(rentDialog, "组合框_取号_项目列表2")->count() > 1);
+        QVERIFY(settle());
+        control<QComboBox>(rentDialog, "组合框_取号_项目列表2")->setCurrentIndex(1);
+        control<QLineEdit>(rentDialog, "编辑框1")->setText(u"2"_s);
+        const size_t loads = service().requestsTo("/zyhm/").size();
+        service().delayReply("/qdzyhm/", 300);
+        pressOnly(rentDialog, "按钮5");
+        QTRY_COMPARE(service().requestsTo("/qdzyhm/").size(), size_t{1});
+        rentDialog->close();
+        QTRY_VERIFY(rentDialog.isNull());
+        QTRY_COMPARE(service().requestsTo("/zyhm/").size(), loads + 1);
+        QTRY_COMPARE(control<QComboBox>(rental, "组合框_取号_项目列表1")->count(), 3);
+        QVERIFY(messages->texts().size() == 1); // the notice only
+    }
+
+    void closingWhileARequestWaitsEndsItAndFreesTheWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("endpoint"); // the request held
+        QTest::newRow("rental: numbers") << u"rental"_s << u"/zyhm/"_s;
+        QTest::newRow("rental: notice") << u"rental"_s << u"/xm_gwzy/"_s;
+        QTest::newRow("rental: SMS") << u"rental"_s << u"/syzyhm/"_s;
+        QTest::newRow("rent: countries") << u"rent"_s << u"/jmss/"_s;
+        QTest::newRow("rent: durations") << u"rent"_s << u"/cxzyhm/"_s;
+        QTest::newRow("rent: rent") << u"rent"_s << u"/qdzyhm/"_s;
+        QTest::newRow("records: list") << u"records"_s << u"/zyhm/"_s;
+        QTest::newRow("records: durations") << u"records"_s << u"/cxzyhm/"_s;
+        QTest::newRow("records: renew") << u"records"_s << u"/xfzyhm/"_s;
+        QTest::newRow("renewals: list") << u"renewals"_s << u"/cxzdxfjl/"_s;
+    }
+    void closingWhileARequestWaitsEndsItAndFreesTheWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, endpoint);
+        const std::string held = endpoint.toStdString();
+        // Requests a window makes after it was created wait for a click; the others wait at once.
+        const bool afterCreation = endpoint == u"/syzyhm/"_s || endpoint == u"/qdzyhm/"_s || endpoint == u"/xfzyhm/"_s;
+        // Held long enough for the close, short enough that the service's threads are soon free.
+        constexpr int HoldMs = 3000;
+        if (!afterCreation)
+            service().answerNothing(held, HoldMs);
+        QPointer<QWidget> opened;
+        if (kind == u"rental"_s)
+            opened = afterCreation ? openCreated(rental) : (rental = new RentalWindow).data();
+        else if (kind == u"rent"_s)
+            opened = afterCreation ? openCreated(rentDialog) : (rentDialog = new RentDialog).data();
+        else if (kind == u"records"_s)
+            opened = afterCreation ? openCreated(records) : (records = new RentalRecordsWindow).data();
+        else
+            opened = new RenewalRecordsWindow;
+        QVERIFY(opened);
+        opened->show();
+        if (afterCreation) {
+            service().answerNothing(held, HoldMs);
+            if (kind == u"rental"_s) {
+                pressOnly(opened, "按钮2");
+            } else if (kind == u"rent"_s) {
+                control<QComboBox>(opened, "组合框_取号_项目列表2")->setCurrentIndex(1);
+                pressOnly(opened, "按钮5");
+            } else {
+                control<QLineEdit>(opened, "编辑框1")->setText(Rented);
+                pressOnly(opened, "按钮7");
+            }
+        }
+        QTRY_VERIFY(!service().requestsTo(held).empty());
+        messages->clear();
+        opened->close();
+        QTRY_VERIFY(opened.isNull());
+        QVERIFY(settle());
+        QVERIFY(messages->texts().isEmpty());
+        service().clearFaults();
     }
 
     void countButtonsAndUnansweredOrListlessRents()

@@ -93,11 +93,13 @@ class WindowFaultTest : public MainWindowTestBase {
         return findControl<QPlainTextEdit>(channel, QStringLiteral("编辑框5"))->toPlainText();
     }
     QString channelNumber() const { return findControl<QLineEdit>(channel, QStringLiteral("编辑框1"))->text(); }
-    bool channelTake()
+    // Clicks a button of the channel window and lets what the click started end.
+    bool pressChannel(const char* name)
     {
-        press(channel, "按钮3");
-        return channel->isHolding() && !channelNumber().isEmpty();
+        press(channel, name);
+        return settle(FaultDeadlineMs + 5000);
     }
+    bool channelTake() { return pressChannel("按钮3") && channel->isHolding() && !channelNumber().isEmpty(); }
     QString rentalStatus() const { return findControl<QLineEdit>(rental, QStringLiteral("编辑框1"))->text(); }
     int rentalSmsRows() const
     {
@@ -146,7 +148,7 @@ class WindowFaultTest : public MainWindowTestBase {
         channel = new ChannelWindow(channels::channel2());
         channel->show();
         findControl<QLineEdit>(channel, QStringLiteral("编辑框4"))->setText(u"快手"_s);
-        press(channel, "按钮2");
+        QVERIFY(pressChannel("按钮2"));
         const ChannelSpec& spec = channel->spec();
         QString number;
         if (operation != u"take"_s) {
@@ -177,7 +179,7 @@ class WindowFaultTest : public MainWindowTestBase {
             QVERIFY(service().state().deliverChannelSmsNow(number));
             QTRY_VERIFY_WITH_TIMEOUT(channelStatus().contains(u"获取成功"_s), FaultDeadlineMs);
         } else {
-            press(channel, "按钮5");
+            QVERIFY(pressChannel("按钮5"));
             // No answer keeps the number held; this channel lets go of it on any answer, which it
             // shows (its release needs no "成功").
             QCOMPARE(channelNumber(), shown.isNull() ? number : QString());
@@ -190,7 +192,7 @@ class WindowFaultTest : public MainWindowTestBase {
         QVERIFY(messages->texts().isEmpty());
         // The service is well again: the window takes (or releases) as before.
         if (!channelNumber().isEmpty()) {
-            press(channel, "按钮5");
+            QVERIFY(pressChannel("按钮5"));
             QCOMPARE(channelStatus(), u"释放成功"_s);
         }
         QVERIFY(channelTake());

@@ -5,13 +5,13 @@
 #include "core/text/Text.h"
 #include "data/ChannelSearch.h"
 #include "data/PatternMatcher.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "platform/Notification.h"
 #include "platform/WindowLock.h"
 #include "platform/base/ServiceCall.h"
-#include "platform/base/WindowThread.h"
 #include "ui/channels/ChannelOptionRows.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
@@ -26,10 +26,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 namespace lanque {
 
@@ -68,6 +70,24 @@ QString projectIdOf(const QString& item)
 {
     return textBetween(item, QStringLiteral("["), QStringLiteral("]"));
 }
+
+// A release that no window waits for: the request runs to its end and its reply goes unread.
+QCoro::Task<> sendRelease(QString url)
+{
+    co_await platform::webFetchBytes(platform::Lifeline(), std::move(url));
+}
+
+// Counts a poll while it waits for its reply, also when it ends after its window.
+class RunningPoll {
+  public:
+    explicit RunningPoll(std::shared_ptr<int> running) : m_running(std::move(running)) { ++*m_running; }
+    ~RunningPoll() { --*m_running; }
+    RunningPoll(const RunningPoll&) = delete;
+    RunningPoll& operator=(const RunningPoll&) = delete;
+
+  private:
+    std::shared_ptr<int> m_running;
+};
 } // namespace
 
 ChannelWindow::ChannelWindow(const ChannelSpec& spec, QWidget* parent) : QWidget(parent, Qt::Window), m_spec(spec)
@@ -83,28 +103,63 @@ ChannelWindow::ChannelWindow(const ChannelSpec& spec, QWidget* parent) : QWidget
     buildExclusiveRows(layout);
     buildNumberRows(layout);
 
-    m_pollTimer = new QTimer(this);
-    m_pollTimer->setObjectName(QStringLiteral("获取短信时钟"));
     m_timeoutTimer = new QTimer(this);
     m_timeoutTimer->setObjectName(QStringLiteral("超时短信时钟"));
     m_timeoutTimer->setSingleShot(true);
-    connect(m_pollTimer, &QTimer::timeout, this, &ChannelWindow::startPoll);
     connect(m_timeoutTimer, &QTimer::timeout, this, [this] {
         finishHolding();
         if (!m_spec.timeoutText.isEmpty())
             setStatus(m_spec.timeoutText);
     });
-
-    // The notice and the channel's own choices are there before the window is first shown; a
-    // failed fetch leaves them empty.
-    if (m_notice)
-        m_notice->setPlainText(platform::webFetchText(channelCalls::notice(m_spec).url(serverTable())));
-    fillSuppliedChoices();
 }
 
 ChannelWindow::~ChannelWindow()
 {
-    stopPolls();
+    // The poll loop ends here, before anything of the window goes.
+    stopPolling();
+}
+
+void ChannelWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The notice and the channel's own choices come once the window is up; nothing waits for
+    // them, and a window closed meanwhile ends their requests.
+    if (!m_started) {
+        m_started = true;
+        loadNoticeAndChoices();
+    }
+}
+
+QCoro::Task<> ChannelWindow::exclusively(Handler handler)
+{
+    // One handler at a time: a second click while one waits does nothing.
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    const platform::Lifeline line = platform::lifeline(this);
+    co_await (this->*handler)();
+    if (line.alive())
+        m_busy = false;
+}
+
+QCoro::Task<> ChannelWindow::loadNoticeAndChoices()
+{
+    // A failed fetch leaves the box or the list empty.
+    if (m_notice) {
+        const std::optional<QString> notice = co_await webText(this, channelCalls::notice(m_spec));
+        if (!notice)
+            co_return;
+        m_notice->setPlainText(*notice);
+    }
+    for (qsizetype i = 0; i < m_spec.options.size(); ++i) {
+        const ChannelOption& option = m_spec.options.at(i);
+        if (option.suppliedBy.isEmpty())
+            continue;
+        const std::optional<QString> reply = co_await webText(this, channelCalls::suppliedChoices(m_spec, option));
+        if (!reply)
+            co_return;
+        m_options->fillSupplied(static_cast<int>(i), *reply);
+    }
 }
 
 void ChannelWindow::buildSubjectRows(QVBoxLayout* layout)
@@ -124,10 +179,10 @@ void ChannelWindow::buildSubjectRows(QVBoxLayout* layout)
     row->addWidget(m_searchButton);
     layout->addLayout(row);
     if (keyword) {
-        connect(m_searchButton, &QPushButton::clicked, this, &ChannelWindow::showKeywordHelp);
+        connect(m_searchButton, &QPushButton::clicked, this, [this] { exclusively(&ChannelWindow::showKeywordHelp); });
         return;
     }
-    connect(m_searchButton, &QPushButton::clicked, this, &ChannelWindow::search);
+    connect(m_searchButton, &QPushButton::clicked, this, [this] { exclusively(&ChannelWindow::search); });
     if (m_spec.hasModes)
         buildModeRow(layout);
 
@@ -142,7 +197,7 @@ void ChannelWindow::buildSubjectRows(QVBoxLayout* layout)
     auto* load = namedButton(this, QStringLiteral("按钮7"), QStringLiteral("加载项目"));
     loadRow->addWidget(load);
     layout->addLayout(loadRow);
-    connect(load, &QPushButton::clicked, this, &ChannelWindow::loadExclusiveProjects);
+    connect(load, &QPushButton::clicked, this, [this] { exclusively(&ChannelWindow::loadExclusiveProjects); });
 
     auto* chooseRow = new QHBoxLayout;
     m_exclusive = platform::named(new QComboBox(this), QStringLiteral("组合框_取号_项目列表1"));
@@ -174,10 +229,8 @@ void ChannelWindow::buildExclusiveRows(QVBoxLayout*)
     m_exclusive = platform::named(new QComboBox(this), QStringLiteral("组合框_专属_项目列表"));
     m_options->row(0)->addWidget(m_exclusive, 1);
     m_exclusive->hide();
-    connect(m_projects, &QComboBox::activated, this, [this](int) {
-        if (mode() == ChannelMode::Exclusive && !m_projects->currentText().isEmpty())
-            loadSharedExclusive(m_projects->currentText());
-    });
+    connect(m_projects, &QComboBox::activated, this,
+            [this](int) { exclusively(&ChannelWindow::loadSelectedSharedExclusive); });
 }
 
 void ChannelWindow::buildNumberRows(QVBoxLayout* layout)
@@ -193,10 +246,10 @@ void ChannelWindow::buildNumberRows(QVBoxLayout* layout)
     for (QPushButton* b : {takeButton, designatedButton, copy, releaseButton})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    connect(takeButton, &QPushButton::clicked, this, &ChannelWindow::take);
-    connect(designatedButton, &QPushButton::clicked, this, &ChannelWindow::takeDesignated);
+    connect(takeButton, &QPushButton::clicked, this, [this] { exclusively(&ChannelWindow::take); });
+    connect(designatedButton, &QPushButton::clicked, this, [this] { exclusively(&ChannelWindow::takeDesignated); });
     connect(copy, &QPushButton::clicked, this, &ChannelWindow::copyNumber);
-    connect(releaseButton, &QPushButton::clicked, this, &ChannelWindow::release);
+    connect(releaseButton, &QPushButton::clicked, this, [this] { exclusively(&ChannelWindow::release); });
 
     m_status = textBox(this, QStringLiteral("编辑框5"));
     layout->addWidget(m_status, 2);
@@ -216,34 +269,15 @@ void ChannelWindow::buildNumberRows(QVBoxLayout* layout)
     }
 }
 
-void ChannelWindow::fillSuppliedChoices()
+QCoro::Task<std::optional<QString>> ChannelWindow::fetchAfterPause(QString status, ServiceCall call)
 {
-    for (qsizetype i = 0; i < m_spec.options.size(); ++i) {
-        const ChannelOption& option = m_spec.options.at(i);
-        if (!option.suppliedBy.isEmpty())
-            m_options->fillSupplied(
-                static_cast<int>(i),
-                platform::webFetchText(channelCalls::suppliedChoices(m_spec, option).url(serverTable())));
-    }
-}
-
-std::optional<QString> ChannelWindow::fetchAfterPause(const QString& status, const ServiceCall& call)
-{
-    // The window is held from the status to the reply; nothing when it closed meanwhile.
-    QPointer<ChannelWindow> self(this);
-    platform::WindowLock lock(this);
+    // The window is held from the status to the reply; nothing when it went meanwhile.
+    const platform::WindowLock hold(this);
     setStatus(status);
-    platform::waitPumping(m_spec.searchPauseMs);
-    if (!self)
-        return std::nullopt;
-    return fetch(call);
-}
-
-std::optional<QString> ChannelWindow::fetch(const ServiceCall& call)
-{
-    const CurrentUser& user = currentUser();
-    const QString url = call.url(serverTable(), {user.userName, user.password});
-    return untilClosed(this, [&url] { return platform::webFetchText(url); });
+    const bool paused = co_await platform::pause(this, m_spec.searchPauseMs);
+    if (!paused)
+        co_return std::nullopt;
+    co_return co_await webText(this, std::move(call));
 }
 
 void ChannelWindow::setStatus(const QString& text)
@@ -262,9 +296,9 @@ QString ChannelWindow::takeItem() const
     return exclusive ? m_exclusive->currentText() : m_projects->currentText();
 }
 
-void ChannelWindow::showKeywordHelp()
+QCoro::Task<> ChannelWindow::showKeywordHelp()
 {
-    platform::messageBox(this, m_spec.keywordHelp, {}, platform::MessageIcon::None);
+    co_await platform::ask(this, m_spec.keywordHelp, {}, platform::MessageIcon::None);
 }
 
 void ChannelWindow::switchMode(ChannelMode chosen)
@@ -279,19 +313,19 @@ void ChannelWindow::switchMode(ChannelMode chosen)
     m_exclusive->clear();
 }
 
-void ChannelWindow::search()
+QCoro::Task<> ChannelWindow::search()
 {
     if (m_search->showsPlaceholder() || removeBlanks(m_search->text()).isEmpty()) {
-        platform::messageBox(this, NoSearchText, {}, platform::MessageIcon::Question);
-        return;
+        co_await platform::ask(this, NoSearchText, {}, platform::MessageIcon::Question);
+        co_return;
     }
     const QString keyword = removeBlanks(m_search->text());
     m_projects->clear();
     if (m_exclusive)
         m_exclusive->clear();
-    const std::optional<QString> fetched = fetchAfterPause(Searching, channelCalls::search(m_spec, keyword));
+    const std::optional<QString> fetched = co_await fetchAfterPause(Searching, channelCalls::search(m_spec, keyword));
     if (!fetched)
-        return;
+        co_return;
     const QString& reply = *fetched;
     const bool exclusiveMode = mode() == ChannelMode::Exclusive;
     if (m_spec.searchForm == ChannelSearchForm::Records) {
@@ -304,10 +338,10 @@ void ChannelWindow::search()
             platform::addItem(m_projects, items->at(i), static_cast<int>(i));
         // In the exclusive mode the first project's exclusive list comes with the search.
         if (exclusiveMode && !m_projects->itemText(0).isEmpty()) {
-            QPointer<ChannelWindow> self(this);
-            loadSharedExclusive(m_projects->itemText(0));
-            if (!self)
-                return;
+            const platform::Lifeline line = platform::lifeline(this);
+            co_await loadSharedExclusive(m_projects->itemText(0));
+            if (!line.alive())
+                co_return;
         }
         setStatus(SearchDone);
     } else {
@@ -318,15 +352,15 @@ void ChannelWindow::search()
     m_projects->setCurrentIndex(0);
 }
 
-void ChannelWindow::loadExclusiveProjects()
+QCoro::Task<> ChannelWindow::loadExclusiveProjects()
 {
     const QString item = m_projects->currentText();
     if (!item.isEmpty()) {
         m_exclusive->clear();
         const std::optional<QString> fetched =
-            fetchAfterPause(LoadingExclusive, channelCalls::exclusiveList(m_spec, projectIdOf(item)));
+            co_await fetchAfterPause(LoadingExclusive, channelCalls::exclusiveList(m_spec, projectIdOf(item)));
         if (!fetched)
-            return;
+            co_return;
         const QStringList items = channelReplies::recordItems(*fetched);
         for (qsizetype i = 0; i < items.size(); ++i)
             platform::addItem(m_exclusive, items.at(i), static_cast<int>(i + 1));
@@ -337,18 +371,24 @@ void ChannelWindow::loadExclusiveProjects()
     m_exclusive->setCurrentIndex(0);
 }
 
-void ChannelWindow::loadSharedExclusive(const QString& item)
+QCoro::Task<> ChannelWindow::loadSelectedSharedExclusive()
+{
+    if (mode() == ChannelMode::Exclusive && !m_projects->currentText().isEmpty())
+        co_await loadSharedExclusive(m_projects->currentText());
+}
+
+QCoro::Task<> ChannelWindow::loadSharedExclusive(QString item)
 {
     m_exclusive->clear();
     const std::optional<QString> fetched =
-        fetchAfterPause(LoadingShared, channelCalls::exclusiveList(m_spec, projectIdOf(item)));
+        co_await fetchAfterPause(LoadingShared, channelCalls::exclusiveList(m_spec, projectIdOf(item)));
     // An empty reply changes nothing more; a reply that is no list is the service's word.
     if (!fetched || fetched->isEmpty())
-        return;
+        co_return;
     const std::optional<QStringList> items = channelReplies::sharedExclusiveItems(*fetched);
     if (!items) {
         setStatus(*fetched);
-        return;
+        co_return;
     }
     for (qsizetype i = 0; i < items->size(); ++i)
         platform::addItem(m_exclusive, items->at(i), static_cast<int>(i));
@@ -358,111 +398,139 @@ void ChannelWindow::loadSharedExclusive(const QString& item)
     setStatus(SearchDone);
 }
 
-QString ChannelWindow::chosenSubject()
+QCoro::Task<std::optional<QString>> ChannelWindow::chosenSubject()
 {
     if (m_spec.subject == ChannelSubject::Keyword) {
         if (m_search->showsPlaceholder() || m_search->text().isEmpty()) {
-            platform::messageBox(this, NoKeyword, {}, platform::MessageIcon::None);
-            return {};
+            co_await platform::ask(this, NoKeyword, {}, platform::MessageIcon::None);
+            co_return std::nullopt;
         }
-        return m_search->text();
+        co_return m_search->text();
     }
     const QString item = takeItem();
     if (item.isEmpty()) {
-        platform::messageBox(this, NoProject, {}, platform::MessageIcon::None);
-        return {};
+        co_await platform::ask(this, NoProject, {}, platform::MessageIcon::None);
+        co_return std::nullopt;
     }
     // Never null for a chosen item, even when its brackets hold nothing.
     const QString id = projectIdOf(item);
-    return id.isNull() ? QStringLiteral("") : id;
+    co_return id.isNull() ? QStringLiteral("") : id;
 }
 
-void ChannelWindow::take()
+QCoro::Task<std::optional<QString>> ChannelWindow::takeRequest(QString subject, ServiceCall call)
 {
-    const QString subject = chosenSubject();
-    if (subject.isNull())
-        return;
+    // A number the service hands out after the window went is nobody's: it goes back at once,
+    // through the channel's own release for it.
+    const ChannelSpec spec = m_spec;
+    LateText releaseLate = [spec, subject](const QString& reply) {
+        const std::optional<channelReplies::Taken> taken = channelReplies::taken(spec.takeReply, reply);
+        if (!taken)
+            return;
+        const ChannelHeld held{subject, taken->pollProjectId, taken->number, taken->orderId, {}};
+        const CurrentUser& user = currentUser();
+        sendRelease(channelCalls::release(spec, held).url(serverTable(), {user.userName, user.password}));
+    };
+    const platform::WindowLock hold(this);
+    co_return co_await webTextBeyond(this, std::move(call), std::move(releaseLate));
+}
+
+QCoro::Task<> ChannelWindow::take()
+{
+    const std::optional<QString> subject = co_await chosenSubject();
+    if (!subject)
+        co_return;
     const QStringList codes = m_options->codes();
-    QPointer<ChannelWindow> self(this);
-    QString reply;
+    std::optional<QString> reply;
     {
-        platform::WindowLock lock(this);
+        // The window stays held from the status to the reply.
+        const platform::WindowLock hold(this);
         if (m_spec.takeShowsStatus) {
             setStatus(Taking);
-            platform::waitPumping(m_spec.takePauseMs);
-            if (!self)
-                return;
+            const bool paused = co_await platform::pause(this, m_spec.takePauseMs);
+            if (!paused)
+                co_return;
         }
-        const std::optional<QString> fetched = fetch(channelCalls::take(m_spec, subject, codes, mode()));
-        if (!fetched)
-            return;
-        reply = *fetched;
+        reply = co_await takeRequest(*subject, channelCalls::take(m_spec, *subject, codes, mode()));
+        if (!reply)
+            co_return;
     }
-    handleTakeReply(subject, reply);
+    handleTakeReply(*subject, *reply);
 }
 
-QString ChannelWindow::designatedNumber(const QStringList& codes)
+QCoro::Task<std::optional<QString>> ChannelWindow::designatedNumber(QStringList codes)
 {
     const QString typed = m_number->text();
-    const auto refuse = [this](const QString& message) {
-        platform::messageBox(this, message, {}, platform::MessageIcon::None);
-        return QString();
-    };
+    QString refusal;
+    QString number;
     switch (m_spec.designatedCheck) {
     case DesignatedCheck::Mainland:
-    case DesignatedCheck::FilledMainland: {
-        const QString number = removeBlanks(typed);
+    case DesignatedCheck::FilledMainland:
+        number = removeBlanks(typed);
         if (m_spec.designatedCheck == DesignatedCheck::FilledMainland && number.isEmpty())
-            return refuse(NoNumber);
-        return isMainland(number) ? number : refuse(BadNumber);
-    }
+            refusal = NoNumber;
+        else if (!isMainland(number))
+            refusal = BadNumber;
+        break;
     case DesignatedCheck::Filled:
-        return typed.isEmpty() ? refuse(NoMobileNumber) : typed;
-    case DesignatedCheck::FilledNoBlanks: {
+        number = typed;
         if (typed.isEmpty())
-            return refuse(NoMobileNumber);
-        const QString number = removeBlanks(typed);
-        if (number.isEmpty())
-            return refuse(NoNumber);
+            refusal = NoMobileNumber;
+        break;
+    case DesignatedCheck::FilledNoBlanks: {
+        if (typed.isEmpty()) {
+            refusal = NoMobileNumber;
+            break;
+        }
+        const QString bare = removeBlanks(typed);
+        if (bare.isEmpty()) {
+            refusal = NoNumber;
+            break;
+        }
         // A card type with a dialling code gets it in front; the box shows what is sent.
-        const QString dialled = channels::withDiallingCode(m_spec, codes.value(m_spec.diallingOption), number);
-        if (dialled != number)
-            m_number->setText(dialled);
-        return dialled;
+        number = channels::withDiallingCode(m_spec, codes.value(m_spec.diallingOption), bare);
+        if (number != bare)
+            m_number->setText(number);
+        break;
     }
     }
-    return {};
+    if (!refusal.isEmpty()) {
+        co_await platform::ask(this, refusal, {}, platform::MessageIcon::None);
+        co_return std::nullopt;
+    }
+    co_return number;
 }
 
-void ChannelWindow::takeDesignated()
+QCoro::Task<bool> ChannelWindow::showTakingStatus()
 {
-    const QString subject = chosenSubject();
-    if (subject.isNull())
-        return;
+    const platform::WindowLock hold(this);
+    setStatus(Taking);
+    co_return co_await platform::pause(this, m_spec.designatedPauseMs);
+}
+
+QCoro::Task<> ChannelWindow::takeDesignated()
+{
+    const std::optional<QString> subject = co_await chosenSubject();
+    if (!subject)
+        co_return;
     const QStringList codes = m_options->codes();
-    QPointer<ChannelWindow> self(this);
-    const auto showStatus = [this, &self] {
-        platform::WindowLock lock(this);
-        setStatus(Taking);
-        platform::waitPumping(m_spec.designatedPauseMs);
-        return !self.isNull();
-    };
-    if (m_spec.designatedStatus == DesignatedStatus::BeforeCheck && !showStatus())
-        return;
-    const QString number = designatedNumber(codes);
-    if (!self || number.isNull())
-        return;
-    if (m_spec.designatedStatus == DesignatedStatus::AfterCheck && !showStatus())
-        return;
-    QString reply;
-    {
-        platform::WindowLock lock(this);
-        const std::optional<QString> fetched = fetch(channelCalls::designated(m_spec, subject, codes, number, mode()));
-        if (!fetched)
-            return;
-        reply = *fetched;
+    if (m_spec.designatedStatus == DesignatedStatus::BeforeCheck) {
+        const bool shown = co_await showTakingStatus();
+        if (!shown)
+            co_return;
     }
-    handleTakeReply(subject, reply);
+    const std::optional<QString> number = co_await designatedNumber(codes);
+    if (!number)
+        co_return;
+    if (m_spec.designatedStatus == DesignatedStatus::AfterCheck) {
+        const bool shown = co_await showTakingStatus();
+        if (!shown)
+            co_return;
+    }
+    const std::optional<QString> reply =
+        co_await takeRequest(*subject, channelCalls::designated(m_spec, *subject, codes, *number, mode()));
+    if (!reply)
+        co_return;
+    handleTakeReply(*subject, *reply);
 }
 
 void ChannelWindow::handleTakeReply(const QString& subject, const QString& reply)
@@ -482,33 +550,37 @@ void ChannelWindow::handleTakeReply(const QString& subject, const QString& reply
     enterHolding();
 }
 
-void ChannelWindow::release()
+QCoro::Task<> ChannelWindow::release()
 {
     const QString number = m_number->text();
     if (number.isEmpty()) {
         if (!m_spec.emptyReleaseMessage.isEmpty())
-            platform::messageBox(this, m_spec.emptyReleaseMessage, {}, platform::MessageIcon::None);
-        return;
+            co_await platform::ask(this, m_spec.emptyReleaseMessage, {}, platform::MessageIcon::None);
+        co_return;
     }
     const ChannelHeld held{m_projectId, m_pollProjectId, number, m_orderId, {}};
-    QPointer<ChannelWindow> self(this);
-    QString reply;
+    // The service is never asked for the SMS of a number it is releasing: the polls stop first.
+    stopPolling();
+    std::optional<QString> reply;
     {
-        platform::WindowLock lock(this);
-        const std::optional<QString> fetched = fetch(channelCalls::release(m_spec, held));
-        if (!fetched)
-            return;
-        reply = *fetched;
+        const platform::WindowLock hold(this);
+        reply = co_await webText(this, channelCalls::release(m_spec, held));
+        if (!reply)
+            co_return;
     }
-    // Nothing came back: the release is not known to have happened, so the number stays held.
-    if (reply.isEmpty())
-        return;
+    // Nothing came back: the release is not known to have happened, so the number stays held
+    // and its polls go on.
+    if (reply->isEmpty()) {
+        if (m_holding)
+            startPolling();
+        co_return;
+    }
     ++m_generation;
-    if (channelReplies::released(m_spec.releaseNeedsSuccess, reply)) {
+    if (channelReplies::released(m_spec.releaseNeedsSuccess, *reply)) {
         m_number->clear();
-        setStatus(m_spec.releaseNeedsSuccess ? Released : reply);
+        setStatus(m_spec.releaseNeedsSuccess ? Released : *reply);
     } else {
-        setStatus(reply);
+        setStatus(*reply);
     }
     leaveHolding();
 }
@@ -523,14 +595,14 @@ void ChannelWindow::enterHolding()
 {
     m_holding = true;
     setHoldingControlsEnabled(false);
-    m_pollTimer->start(timing::scaled(m_spec.pollPeriodMs));
+    startPolling();
     m_timeoutTimer->start(timing::scaled(m_spec.timeoutMs));
 }
 
 void ChannelWindow::finishHolding()
 {
     m_holding = false;
-    m_pollTimer->stop();
+    stopPolling();
     m_timeoutTimer->stop();
     if (m_spec.finishFreesControls)
         setHoldingControlsEnabled(true);
@@ -540,7 +612,7 @@ void ChannelWindow::leaveHolding()
 {
     m_holding = false;
     setHoldingControlsEnabled(true);
-    m_pollTimer->stop();
+    stopPolling();
     m_timeoutTimer->stop();
 }
 
@@ -549,14 +621,6 @@ void ChannelWindow::setHoldingControlsEnabled(bool enabled)
     for (const QString& name : m_spec.lockedControls)
         if (auto* control = findChild<QWidget*>(name))
             control->setEnabled(enabled);
-}
-
-int ChannelWindow::runningPolls() const
-{
-    int running = 0;
-    for (const auto& poll : m_polls)
-        running += poll->isRunning() ? 1 : 0;
-    return running;
 }
 
 std::optional<ChannelWindow::PollRequest> ChannelWindow::pollRequest() const
@@ -585,29 +649,45 @@ std::optional<ChannelWindow::PollRequest> ChannelWindow::pollRequest() const
             return std::nullopt;
         break;
     }
-    const CurrentUser& user = currentUser();
-    return PollRequest{m_generation, held.number,
-                       channelCalls::poll(m_spec, held).url(serverTable(), {user.userName, user.password})};
+    return PollRequest{m_generation, held.number, channelCalls::poll(m_spec, held)};
 }
 
-void ChannelWindow::startPoll()
+void ChannelWindow::startPolling()
 {
-    // Every tick starts a poll of its own, whether or not earlier ones have ended; the ended
-    // ones are let go here.
-    std::erase_if(m_polls, [](const std::unique_ptr<platform::Worker>& poll) { return !poll->isRunning(); });
-    auto poll = std::make_unique<platform::Worker>([this] {
-        const auto request = platform::onWindowThread<std::optional<PollRequest>>(
-            this, [this] { return pollRequest(); }, std::nullopt);
-        if (!request)
-            return;
-        const QString reply = platform::webFetchText(request->url);
-        if (platform::currentStopRequested())
-            return;
-        platform::postToWindowThread(
-            this, [this, made = *request, reply] { applyPoll(made.generation, made.number, reply); });
-    });
-    poll->start();
-    m_polls.push_back(std::move(poll));
+    stopPolling();
+    m_pollLoop = platform::Lifeline();
+    pollLoop(m_pollLoop);
+}
+
+void ChannelWindow::stopPolling()
+{
+    m_pollLoop.cut();
+}
+
+QCoro::Task<> ChannelWindow::pollLoop(platform::Lifeline loop)
+{
+    // Every period starts a poll of its own, whether or not earlier ones have answered. The line
+    // is cut when polling stops and when the window closes or goes, so a pass that ran its time
+    // finds the window there.
+    while (true) {
+        const bool ran = co_await platform::pause(loop, m_spec.pollPeriodMs, platform::PauseKind::Background);
+        if (!ran)
+            co_return;
+        ++m_pollPasses;
+        poll(m_runningPolls);
+    }
+}
+
+QCoro::Task<> ChannelWindow::poll(std::shared_ptr<int> running)
+{
+    const std::optional<PollRequest> request = pollRequest();
+    if (!request)
+        co_return;
+    const RunningPoll counted(std::move(running));
+    const std::optional<QString> reply = co_await webText(this, request->call);
+    if (!reply)
+        co_return;
+    applyPoll(request->generation, request->number, *reply);
 }
 
 void ChannelWindow::applyPoll(quint64 generation, const QString& number, const QString& reply)
@@ -630,21 +710,12 @@ void ChannelWindow::applyPoll(quint64 generation, const QString& number, const Q
         platform::showNotification(rowState::Arrived, smsNotificationText(m_number->text(), reply));
 }
 
-void ChannelWindow::stopPolls()
-{
-    m_pollTimer->stop();
-    m_timeoutTimer->stop();
-    for (const auto& poll : m_polls)
-        poll->requestStop();
-    for (const auto& poll : m_polls)
-        poll->stopAndWait();
-    m_polls.clear();
-}
-
 void ChannelWindow::closeEvent(QCloseEvent* event)
 {
-    // Nothing is sent on close: a held number stays with the user at the service.
-    stopPolls();
+    // Nothing is sent on close: a held number stays with the user at the service. The requests
+    // and polls of the window end with the close.
+    stopPolling();
+    m_timeoutTimer->stop();
     event->accept();
 }
 

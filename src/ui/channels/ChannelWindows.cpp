@@ -36,6 +36,8 @@ ChannelWindow* ChannelWindows::open(const QString& title)
     const ChannelSpec* spec = channels::byTitle(title);
     if (!spec)
         return nullptr;
+    // Nothing here waits: the window fetches its notice once it is shown, so this set may go with
+    // its main window at any time without a call of it still running.
     auto* opened = new ChannelWindow(*spec);
     connect(opened, &ChannelWindow::windowRequested, this, [this](const QString& other) {
         if (serves(other))

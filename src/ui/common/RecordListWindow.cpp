@@ -3,7 +3,6 @@
 #include "platform/Controls.h"
 #include "ui/common/ClientWindow.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,16 +17,24 @@ RecordListWindow::RecordListWindow(RecordListSpec spec, QWidget* parent)
     m_list->setColumns(m_spec.columns);
     m_layout->addWidget(m_list, 1);
     // Filled once the window is up, so that it shows while it waits for the service.
-    QTimer::singleShot(0, this, [this] {
-        QPointer<RecordListWindow> self(this);
-        if (fill() && self)
-            Q_EMIT created();
-    });
+    QTimer::singleShot(0, this, [this] { start(); });
 }
 
-bool RecordListWindow::reload()
+QCoro::Task<> RecordListWindow::start()
 {
-    return loadRowsBlocking(this, m_list, m_spec.call, m_spec.rows);
+    const bool filled = co_await fill();
+    if (filled)
+        Q_EMIT created();
+}
+
+QCoro::Task<bool> RecordListWindow::fill()
+{
+    return reload();
+}
+
+QCoro::Task<bool> RecordListWindow::reload()
+{
+    return loadRows(this, m_list, m_spec.call, m_spec.rows);
 }
 
 } // namespace lanque

@@ -28,8 +28,9 @@ class RecordListWindow : public QWidget {
     explicit RecordListWindow(RecordListSpec spec, QWidget* parent = nullptr);
 
     platform::ReportView* list() const { return m_list; }
-    // Empties the list and fills it again; false when the window went away meanwhile.
-    bool reload();
+    // Empties the list and fills it again; false when the window went away (or was closed)
+    // meanwhile.
+    QCoro::Task<bool> reload();
 
   Q_SIGNALS:
     // The window has done what it does when created.
@@ -37,10 +38,13 @@ class RecordListWindow : public QWidget {
 
   protected:
     QVBoxLayout* windowLayout() const { return m_layout; }
-    // What the window does once it is created: by default, fill the list.
-    virtual bool fill() { return reload(); }
+    // What the window does once it is created: by default, fill the list. False when the window
+    // went meanwhile.
+    virtual QCoro::Task<bool> fill();
 
   private:
+    QCoro::Task<> start();
+
     RecordListSpec m_spec;
     QVBoxLayout* m_layout = nullptr;
     platform::ReportView* m_list = nullptr;

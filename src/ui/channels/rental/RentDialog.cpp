@@ -3,8 +3,9 @@
 #include "core/service/ChannelCalls.h"
 #include "core/service/RentalCalls.h"
 #include "core/service/RentalReplies.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
-#include "platform/MessageBox.h"
+#include "platform/WindowLock.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
 #include "ui/common/ServiceLists.h"
@@ -13,7 +14,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -65,51 +65,70 @@ RentDialog::RentDialog(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(plus, &QPushButton::clicked, this, [this] { m_count->setText(rentalReplies::countUp(m_count->text())); });
     connect(minus, &QPushButton::clicked, this,
             [this] { m_count->setText(rentalReplies::countDown(m_count->text())); });
-    connect(rentButton, &QPushButton::clicked, this, &RentDialog::rent);
+    connect(rentButton, &QPushButton::clicked, this, [this] { rent(); });
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 
-    QTimer::singleShot(0, this, &RentDialog::start);
+    QTimer::singleShot(0, this, [this] { start(); });
 }
 
-void RentDialog::start()
+QCoro::Task<> RentDialog::start()
 {
-    QPointer<RentDialog> self(this);
-    if (!loadItemsBlocking(this, m_countries, rentalCalls::countries(), channelReplies::recordItems) ||
-        !loadItemsBlocking(this, m_durations, rentalCalls::durations(), rentalReplies::durationItems))
-        return;
-    if (self)
-        Q_EMIT created();
+    const bool countries = co_await loadItems(this, m_countries, rentalCalls::countries(), channelReplies::recordItems);
+    if (!countries)
+        co_return;
+    const bool durations =
+        co_await loadItems(this, m_durations, rentalCalls::durations(), rentalReplies::durationItems);
+    if (!durations)
+        co_return;
+    Q_EMIT created();
 }
 
-void RentDialog::rent()
+QCoro::Task<> RentDialog::rent()
 {
+    // One rent at a time: a second click while one waits sends nothing.
+    if (m_renting)
+        co_return;
     const QString country = m_countries->currentText();
     if (country == CountryPrompt) {
-        platform::messageBox(this, CountryPrompt);
-        return;
+        co_await platform::ask(this, CountryPrompt);
+        co_return;
     }
     const QString duration = m_durations->currentText();
     if (!rentalReplies::isDurationItem(duration)) {
-        platform::messageBox(this, NoDuration);
-        return;
+        co_await platform::ask(this, NoDuration);
+        co_return;
     }
     const QString count = m_count->text();
     if (count.isEmpty()) {
-        platform::messageBox(this, NoCount);
-        return;
+        co_await platform::ask(this, NoCount);
+        co_return;
     }
-    QPointer<RentDialog> self(this);
+    // Kept here: it runs also when the dialog has gone.
+    const std::function<void()> afterRent = m_afterRent;
+    const auto followUp = [afterRent] {
+        if (afterRent)
+            afterRent();
+    };
     if (count == QStringLiteral("0")) {
-        platform::messageBox(this, ZeroCount);
-    } else {
-        const std::optional<QString> reply =
-            heldWebGet(this, rentalCalls::rent(country, rentalReplies::durationName(duration), count));
-        if (!reply)
-            return;
-        platform::messageBox(this, rentalReplies::answerText(*reply));
+        co_await platform::ask(this, ZeroCount);
+        followUp();
+        co_return;
     }
-    if (self)
-        Q_EMIT rentAnswered();
+    std::optional<QString> reply;
+    {
+        m_renting = true;
+        const platform::WindowLock hold(this);
+        // A rent the service answers after the dialog closed still changes the rented numbers.
+        LateText late = [followUp](const QString&) { followUp(); };
+        reply = co_await webTextBeyond(this, rentalCalls::rent(country, rentalReplies::durationName(duration), count),
+                                       std::move(late));
+        if (!reply)
+            co_return;
+        m_renting = false;
+    }
+    co_await platform::ask(this, rentalReplies::answerText(*reply));
+    // The rent was answered, whether or not the dialog is still there to show it.
+    followUp();
 }
 
 } // namespace lanque

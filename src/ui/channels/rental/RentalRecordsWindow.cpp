@@ -2,9 +2,9 @@
 
 #include "core/service/RentalCalls.h"
 #include "core/service/RentalReplies.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
 #include "ui/channels/rental/RenewalRecordsWindow.h"
 #include "ui/common/ClientWindow.h"
 #include "ui/common/ServerGet.h"
@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,8 +48,8 @@ RentalRecordsWindow::RentalRecordsWindow(QWidget* parent)
     windowLayout()->addWidget(renewButton);
     windowLayout()->addWidget(renewals);
 
-    connect(list(), &platform::ReportView::rowClicked, this, &RentalRecordsWindow::rowClicked);
-    connect(renewButton, &QPushButton::clicked, this, &RentalRecordsWindow::renew);
+    connect(list(), &platform::ReportView::rowClicked, this, [this] { rowClicked(); });
+    connect(renewButton, &QPushButton::clicked, this, [this] { renew(); });
     connect(renewals, &QPushButton::clicked, this, [this] {
         if (m_renewals) {
             m_renewals->raise();
@@ -62,40 +61,44 @@ RentalRecordsWindow::RentalRecordsWindow(QWidget* parent)
     });
 }
 
-bool RentalRecordsWindow::fill()
+QCoro::Task<bool> RentalRecordsWindow::fill()
 {
-    return reload() && loadItemsBlocking(this, m_durations, rentalCalls::durations(), rentalReplies::durationItems);
+    const bool listed = co_await reload();
+    if (!listed)
+        co_return false;
+    co_return co_await loadItems(this, m_durations, rentalCalls::durations(), rentalReplies::durationItems);
 }
 
-void RentalRecordsWindow::rowClicked()
+QCoro::Task<> RentalRecordsWindow::rowClicked()
 {
     const QList<int> selected = list()->selectedRows();
     if (selected.isEmpty())
-        return;
+        co_return;
     const QString number = serviceRows::wholeCell(list(), selected.first(), NumberColumn);
     platform::setClipboardText(number);
     if (!number.isEmpty())
-        platform::messageBox(this, Copied);
+        co_await platform::ask(this, Copied);
 }
 
-void RentalRecordsWindow::renew()
+QCoro::Task<> RentalRecordsWindow::renew()
 {
     const QString number = m_number->text();
     if (number.isEmpty())
-        return;
+        co_return;
     const QString duration = m_durations->currentText();
     if (!rentalReplies::isDurationItem(duration)) {
-        platform::messageBox(this, NoDuration);
-        return;
+        co_await platform::ask(this, NoDuration);
+        co_return;
     }
-    QPointer<RentalRecordsWindow> self(this);
+    // The window is held until the reply, so a second click sends nothing.
     const std::optional<QString> reply =
-        heldWebGet(this, rentalCalls::renew(number, rentalReplies::durationName(duration)));
+        co_await heldWebText(this, rentalCalls::renew(number, rentalReplies::durationName(duration)));
     if (!reply)
-        return;
-    platform::messageBox(this, rentalReplies::answerText(*reply));
-    if (self)
-        reload();
+        co_return;
+    const auto seen = co_await platform::ask(this, rentalReplies::answerText(*reply));
+    if (!seen)
+        co_return;
+    co_await reload();
 }
 
 } // namespace lanque

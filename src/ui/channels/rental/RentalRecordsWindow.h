@@ -18,11 +18,11 @@ class RentalRecordsWindow : public RecordListWindow {
     explicit RentalRecordsWindow(QWidget* parent = nullptr);
 
   protected:
-    bool fill() override;
+    QCoro::Task<bool> fill() override;
 
   private:
-    void rowClicked();
-    void renew();
+    QCoro::Task<> rowClicked();
+    QCoro::Task<> renew();
 
     QLineEdit* m_number = nullptr;
     QComboBox* m_durations = nullptr;

@@ -3,12 +3,13 @@
 #include "core/Timing.h"
 #include "core/service/RentalCalls.h"
 #include "core/service/RentalReplies.h"
+#include "core/text/Gbk.h"
 #include "core/text/Text.h"
+#include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
 #include "platform/ReportView.h"
-#include "platform/base/WindowThread.h"
+#include "platform/base/ServiceCall.h"
 #include "ui/account/ApplicationRecordsWindow.h"
 #include "ui/account/RentalSmsRecordsWindow.h"
 #include "ui/channels/rental/RentDialog.h"
@@ -20,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 namespace lanque {
 
@@ -35,6 +38,18 @@ const QString Start = QStringLiteral("开始获取");
 const QString Stop = QStringLiteral("停止获取");
 const QString Started = QStringLiteral("开始获取短信...");
 const QString Stopped = QStringLiteral("已停止获取短信[s]");
+
+// Counts a fetch while it waits for its reply, also when it ends after its window.
+class WaitingFetch {
+  public:
+    explicit WaitingFetch(std::shared_ptr<int> waiting) : m_waiting(std::move(waiting)) { ++*m_waiting; }
+    ~WaitingFetch() { --*m_waiting; }
+    WaitingFetch(const WaitingFetch&) = delete;
+    WaitingFetch& operator=(const WaitingFetch&) = delete;
+
+  private:
+    std::shared_ptr<int> m_waiting;
+};
 } // namespace
 
 RentalWindow::RentalWindow(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -54,18 +69,16 @@ RentalWindow::RentalWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(back);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
 
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(QStringLiteral("获取短信时钟"));
-    connect(m_timer, &QTimer::timeout, this, &RentalWindow::tick);
-
     // The list and the notice come once the window is up.
-    QTimer::singleShot(0, this, &RentalWindow::start);
+    QTimer::singleShot(0, this, [this] { start(); });
 }
 
 RentalWindow::~RentalWindow()
 {
-    m_timer->stop();
-    m_fetch.stopAndWait();
+    // Cut before anything of the window goes: the fetch loop ends, and the rent dialog (a child,
+    // deleted with the window) no longer calls back into it.
+    m_fetchLine.cut();
+    m_open.cut();
 }
 
 QHBoxLayout* RentalWindow::buildTopRow()
@@ -89,8 +102,12 @@ QHBoxLayout* RentalWindow::buildTopRow()
     connect(copy, &QPushButton::clicked, this, &RentalWindow::copyNumber);
     connect(rent, &QPushButton::clicked, this, [this] {
         if (RentDialog* opened = openBeside(m_rentDialog))
-            // A rent (or a count of 0) changes the numbers the service lists.
-            connect(opened, &RentDialog::rentAnswered, this, &RentalWindow::loadNumbers);
+            // A rent (or a count of 0) changes the numbers the service lists, also one answered
+            // after the dialog closed, while this window is still open.
+            opened->setAfterRent([this, open = m_open] {
+                if (open.alive())
+                    loadNumbers();
+            });
     });
     connect(applications, &QPushButton::clicked, this, [this] { openBeside(m_applications); });
     connect(records, &QPushButton::clicked, this, [this] { openBeside(m_records); });
@@ -112,24 +129,26 @@ template <class W> W* RentalWindow::openBeside(QPointer<W>& window)
     return window;
 }
 
-void RentalWindow::start()
+QCoro::Task<> RentalWindow::start()
 {
-    QPointer<RentalWindow> self(this);
-    if (!loadNumbers())
-        return;
-    const std::optional<QString> notice = heldWebGet(this, rentalCalls::notice());
+    const bool listed = co_await loadNumbers();
+    if (!listed)
+        co_return;
+    const std::optional<QString> notice = co_await heldWebText(this, rentalCalls::notice());
     if (!notice)
-        return;
+        co_return;
     // A notice that did not come has nothing to show.
-    if (!notice->isEmpty())
-        platform::messageBox(this, *notice);
-    if (self)
-        Q_EMIT created();
+    if (!notice->isEmpty()) {
+        const std::optional<platform::MessageAnswer> seen = co_await platform::ask(this, *notice);
+        if (!seen)
+            co_return;
+    }
+    Q_EMIT created();
 }
 
-bool RentalWindow::loadNumbers()
+QCoro::Task<bool> RentalWindow::loadNumbers()
 {
-    return loadItemsBlocking(this, m_numbers, rentalCalls::rentedNumbers(), rentalReplies::rentedNumberItems);
+    return loadItems(this, m_numbers, rentalCalls::rentedNumbers(), rentalReplies::rentedNumberItems);
 }
 
 void RentalWindow::toggleFetching()
@@ -147,8 +166,9 @@ void RentalWindow::toggleFetching()
         return;
     m_rentalNumber = rentalReplies::itemNumber(m_fetchItem);
     setStatus(Started);
-    startFetch();
-    m_timer->start(timing::scaled(FetchPeriodMs));
+    m_fetchLine.cut();
+    m_fetchLine = platform::Lifeline();
+    fetchLoop(m_fetchLine, m_generation);
 }
 
 void RentalWindow::numberChosen(int)
@@ -162,31 +182,38 @@ void RentalWindow::stopFetching()
     m_fetching = false;
     ++m_generation;
     m_fetchButton->setText(Start);
-    m_timer->stop();
     // A fetch still waiting is cut short; its reply would be dropped anyway.
-    m_fetch.requestStop();
+    m_fetchLine.cut();
     setStatus(Stopped);
 }
 
-void RentalWindow::tick()
+QCoro::Task<> RentalWindow::fetchLoop(platform::Lifeline line, quint64 generation)
 {
-    // One fetch at a time: a slow service is not asked again before it has answered.
-    if (!m_fetch.isRunning())
-        startFetch();
-}
-
-void RentalWindow::startFetch()
-{
-    const ServiceCall call = rentalCalls::rentedNumberSms(m_rentalNumber);
-    const quint64 generation = m_generation;
-    m_fetch.setRoutine([this, call, generation] {
-        const QString reply = webGet(this, call);
-        if (platform::currentStopRequested())
-            return;
-        platform::postToWindowThread(this, [this, generation, reply] { applySms(generation, reply); });
-    });
-    ++m_fetchesStarted;
-    m_fetch.start();
+    // The line is cut when fetching stops and when the window closes or goes, so whenever an
+    // await ends with it alive the window is there.
+    while (true) {
+        QElapsedTimer started;
+        started.start();
+        const CurrentUser& user = currentUser();
+        const QString url =
+            rentalCalls::rentedNumberSms(m_rentalNumber).url(serverTable(), {user.userName, user.password});
+        ++m_fetchesStarted;
+        std::optional<QByteArray> reply;
+        {
+            const WaitingFetch waiting(m_fetchWaiting);
+            reply = co_await platform::webFetchBytes(line, url);
+        }
+        if (!reply)
+            co_return;
+        applySms(generation, gbkDecode(*reply));
+        // Fetches come on the period's beat from the start; a beat that passed while the fetch
+        // waited is skipped, so a slow service is not asked again before it has answered.
+        const qint64 waited = qint64(double(started.elapsed()) * timing::speedUp());
+        const int rest = FetchPeriodMs - int(waited % FetchPeriodMs);
+        const bool paused = co_await platform::pause(line, rest, platform::PauseKind::Background);
+        if (!paused)
+            co_return;
+    }
 }
 
 void RentalWindow::applySms(quint64 generation, const QString& reply)
@@ -215,8 +242,8 @@ void RentalWindow::setStatus(const QString& text)
 
 void RentalWindow::closeEvent(QCloseEvent* event)
 {
-    m_timer->stop();
-    m_fetch.stopAndWait();
+    m_fetchLine.cut();
+    m_open.cut();
     event->accept();
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-#include "platform/base/Worker.h"
+#include "platform/base/Async.h"
 
+#include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace lanque {
 
@@ -22,10 +24,10 @@ class RentalSmsRecordsWindow;
 class ApplicationRecordsWindow;
 
 // Window "国外号[租用]": the user's rented foreign numbers and the SMS that reach the one chosen.
-// Fetching (caption "停止获取") asks for the number's SMS at once and then every 5 seconds, each
-// fetch on a worker of its own while the window stays usable; a tick while a fetch still waits
-// starts none, and a reply that comes after fetching stopped or moved to another number is
-// dropped. The window opens the rent dialog and the records windows beside it.
+// Fetching (caption "停止获取") asks for the number's SMS at once and then every 5 seconds while
+// the window stays usable; a period that ends while a fetch still waits starts none, and a reply
+// that comes after fetching stopped or moved to another number is dropped. The window opens the rent dialog and the
+// records windows beside it.
 class RentalWindow : public QWidget {
     Q_OBJECT
   public:
@@ -36,7 +38,9 @@ class RentalWindow : public QWidget {
     ~RentalWindow() override;
 
     bool isFetching() const { return m_fetching; }
-    bool fetchRunning() const { return m_fetch.isRunning(); }
+    // Whether the SMS are fetched every period (fetching a number, not only the caption).
+    bool fetchScheduled() const { return m_fetchLine.alive(); }
+    bool fetchRunning() const { return *m_fetchWaiting > 0; }
     // The SMS fetches started since the window opened.
     int fetchesStarted() const { return m_fetchesStarted; }
 
@@ -49,14 +53,14 @@ class RentalWindow : public QWidget {
 
   private:
     QHBoxLayout* buildTopRow();
-    void start();
+    QCoro::Task<> start();
     // Rebuilds the rented-number list; false when the window went away meanwhile.
-    bool loadNumbers();
+    QCoro::Task<bool> loadNumbers();
     void toggleFetching();
     void numberChosen(int index);
     void stopFetching();
-    void tick();
-    void startFetch();
+    // Fetches at once and then every period until `line` is cut.
+    QCoro::Task<> fetchLoop(platform::Lifeline line, quint64 generation);
     void applySms(quint64 generation, const QString& reply);
     void copyNumber();
     void setStatus(const QString& text);
@@ -68,7 +72,6 @@ class RentalWindow : public QWidget {
     QPushButton* m_fetchButton = nullptr;
     platform::ReportView* m_sms = nullptr;
     QLineEdit* m_status = nullptr;
-    QTimer* m_timer = nullptr;
 
     bool m_fetching = false;
     QString m_rentalNumber;
@@ -76,7 +79,12 @@ class RentalWindow : public QWidget {
     // Changes whenever fetching starts or stops, so that a late reply is known as such.
     quint64 m_generation = 0;
     int m_fetchesStarted = 0;
-    platform::Worker m_fetch;
+    // Cut when fetching stops or the window closes; a new line for every start.
+    platform::Lifeline m_fetchLine{nullptr};
+    // Cut when the window closes or goes: what the rent dialog's follow-up asks first.
+    platform::Lifeline m_open;
+    // Shared with the fetch, which may end after the window.
+    std::shared_ptr<int> m_fetchWaiting = std::make_shared<int>(0);
 
     QPointer<RentDialog> m_rentDialog;
     QPointer<RentalRecordsWindow> m_records;
