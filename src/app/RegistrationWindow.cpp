@@ -122,7 +122,8 @@ QCoro::Task<> RegistrationWindow::registerAccount()
     {
         // The window is held until the reply is there: a second press is dropped.
         const platform::WindowLock hold(this);
-        answered = co_await platform::getBytes(platform::lifeline(this), url, call.timeoutMs);
+        const platform::Lifeline line = platform::lifeline(this);
+        answered = co_await platform::getBytes(line, url, call.timeoutMs);
     }
     if (!answered)
         co_return;
@@ -136,8 +137,8 @@ QCoro::Task<> RegistrationWindow::registerAccount()
         m_signInUserName->setText(input.userName);
     if (m_signInPassword)
         m_signInPassword->setText(input.password);
-    const auto answered = co_await platform::ask(this, reply);
-    if (!answered)
+    const auto confirmed = co_await platform::ask(this, reply);
+    if (!confirmed)
         co_return;
     accept();
 }

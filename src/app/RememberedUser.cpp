@@ -47,8 +47,8 @@ QCoro::Task<std::optional<RememberedUser>> loadRememberedUser(platform::Lifeline
     if (user.userName.isEmpty())
         co_return user;
     if (fromOlderStore) {
-        const auto answered = co_await platform::keyring::writePassword(line, user.userName, user.password);
-        if (!answered)
+        const auto written = co_await platform::keyring::writePassword(line, user.userName, user.password);
+        if (!written)
             co_return std::nullopt;
         co_return user;
     }

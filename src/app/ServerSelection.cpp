@@ -22,7 +22,8 @@ QString pickHost(const QStringList& candidates)
 // One start-up request for the window, the reply as GBK text; nothing when the window went.
 QCoro::Task<std::optional<QString>> textFor(QWidget* window, QString url)
 {
-    const std::optional<QByteArray> reply = co_await platform::getBytes(platform::lifeline(window), url);
+    const platform::Lifeline line = platform::lifeline(window);
+    const std::optional<QByteArray> reply = co_await platform::getBytes(line, url);
     if (!reply)
         co_return std::nullopt;
     co_return gbkDecode(*reply);
@@ -77,8 +78,8 @@ QCoro::Task<std::optional<bool>> useBackupAddress(QWidget* window, QString userN
     if (host.isEmpty())
         co_return false;
     serverTable().host = host;
-    const auto answered = co_await probeSignIn(window, userName, password);
-    if (!answered)
+    const auto probed = co_await probeSignIn(window, userName, password);
+    if (!probed)
         co_return std::nullopt;
     co_return true;
 }

@@ -108,7 +108,8 @@ SignInWindow::StartResult SignInWindow::startUp()
 
 QCoro::Task<> SignInWindow::runStartUp()
 {
-    const std::optional<RememberedUser> remembered = co_await loadRememberedUser(platform::lifeline(this));
+    const platform::Lifeline line = platform::lifeline(this);
+    const std::optional<RememberedUser> remembered = co_await loadRememberedUser(line);
     if (!remembered)
         co_return;
     // The window was usable meanwhile: what the user has typed already stays.
@@ -122,8 +123,8 @@ QCoro::Task<> SignInWindow::runStartUp()
         co_return;
     const QString user = m_userName->text();
     const QString password = m_password->text();
-    const auto answered = co_await selectServer(this, user, password);
-    if (!answered)
+    const auto selected = co_await selectServer(this, user, password);
+    if (!selected)
         co_return;
     m_startUpDone = true;
     unsetCursor();
@@ -158,8 +159,8 @@ void SignInWindow::deleteGxFile()
 QCoro::Task<> SignInWindow::forgotPassword()
 {
     // The service QQ comes with the start-up's probe.
-    const auto answered = co_await afterStartUp();
-    if (!answered)
+    const auto startedUp = co_await afterStartUp();
+    if (!startedUp)
         co_return;
     const QString text = QStringLiteral("为保障用户资金安全!请联系客服QQ: ") + currentUser().serviceQq;
     const QString title = QStringLiteral("安全提示");
@@ -172,8 +173,8 @@ QCoro::Task<> SignInWindow::openRegistration()
         co_return;
     m_openingRegistration = true;
     // The registration goes to the servers the start-up chooses.
-    const auto answered = co_await afterStartUp();
-    if (!answered)
+    const auto startedUp = co_await afterStartUp();
+    if (!startedUp)
         co_return;
     m_openingRegistration = false;
     auto* window = new RegistrationWindow(m_userName, m_password, this);
@@ -188,8 +189,8 @@ QCoro::Task<> SignInWindow::backupAddressClicked()
     m_backup->setEnabled(false);
     m_signIn->setEnabled(false);
     // The backup host replaces the one the start-up chooses: it waits for that choice.
-    const auto answered = co_await afterStartUp();
-    if (!answered)
+    const auto startedUp = co_await afterStartUp();
+    if (!startedUp)
         co_return;
     const QString user = m_userName->text();
     const QString password = m_password->text();
@@ -219,8 +220,8 @@ QCoro::Task<> SignInWindow::signIn()
     m_signIn->setEnabled(false);
     m_backup->setEnabled(false);
     // A press before the servers are chosen signs in once they are.
-    const auto answered = co_await afterStartUp();
-    if (!answered)
+    const auto startedUp = co_await afterStartUp();
+    if (!startedUp)
         co_return;
     // g++ 12 destroys a braced temporary inside a co_await expression twice: the URL is made
     // beforehand.
@@ -229,7 +230,8 @@ QCoro::Task<> SignInWindow::signIn()
     std::optional<QByteArray> answered;
     {
         const platform::WindowLock hold(this);
-        answered = co_await platform::getBytes(platform::lifeline(this), url, call.timeoutMs);
+        const platform::Lifeline line = platform::lifeline(this);
+        answered = co_await platform::getBytes(line, url, call.timeoutMs);
     }
     // Closing the window ended the wait: nothing more of it is touched.
     if (!answered)
@@ -258,8 +260,9 @@ QCoro::Task<> SignInWindow::signIn()
     }
     // The secret store is awaited with the window usable: the user may close it meanwhile. The
     // user is signed in now: a further press does nothing.
-    const auto answered = co_await rememberUser(platform::lifeline(this), user, password);
-    if (!answered)
+    const platform::Lifeline line = platform::lifeline(this);
+    const auto remembered = co_await rememberUser(line, user, password);
+    if (!remembered)
         co_return;
     m_gxTimer->stop();
     co_await openNoticeThenMainWindow();

@@ -161,14 +161,16 @@ QCoro::Task<std::optional<UpdateWindow::Verdict>> UpdateWindow::checkAndUnpack(Q
         platform::ZipArchive archive(verified.fileName());
         return archive.unpackTo(folder) ? Verdict::Unpacked : Verdict::NotUnpacked;
     };
-    co_return co_await platform::offWindowThread(platform::lifeline(this), std::move(work));
+    const platform::Lifeline line = platform::lifeline(this);
+    co_return co_await platform::offWindowThread(line, std::move(work));
 }
 
 QCoro::Task<std::optional<QByteArray>> UpdateWindow::fetchSignature()
 {
     // Only a file the site really has counts: an error page is never taken for a signature.
     const QString url = calls::updateSignatureUrl(app().siteHost);
-    const std::optional<platform::HttpReply> reply = co_await platform::getReply(platform::lifeline(this), url);
+    const platform::Lifeline line = platform::lifeline(this);
+    const std::optional<platform::HttpReply> reply = co_await platform::getReply(line, url);
     if (!reply)
         co_return std::nullopt;
     co_return reply->status == 200 ? reply->body : QByteArray();

@@ -21,7 +21,7 @@ Lifeline lifeline(QObject* context);
 // A pause bound to `context`; false, at once, when it went meanwhile.
 QCoro::Task<bool> pause(QObject* context, int ms, PauseKind kind = PauseKind::Handler);
 
-// The message box of messageBox(), opened with open() over `parent` and awaited. Nothing when
+// A message box, opened with open() over `parent` and awaited. Nothing when
 // `parent` went meanwhile (its box goes with it). The test seam (setMessageBoxHandler) answers at
 // once.
 QCoro::Task<std::optional<MessageAnswer>> ask(QWidget* parent, QString text, QString title = {},

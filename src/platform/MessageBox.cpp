@@ -1,7 +1,6 @@
 #include "platform/MessageBox.h"
 
 #include "core/text/Text.h"
-#include "platform/base/WindowThread.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,14 +19,6 @@ MessageBoxHandler& handler()
     return h;
 }
 
-MessageAnswer showReal(QWidget* parent, const ShownMessage& m)
-{
-    QMessageBox* box = makeMessageBox(parent, m);
-    box->setAttribute(Qt::WA_DeleteOnClose, false);
-    const int result = box->exec();
-    delete box;
-    return answerOf(result, m.buttons);
-}
 } // namespace
 
 QMessageBox* makeMessageBox(QWidget* parent, const ShownMessage& m)
@@ -97,24 +88,6 @@ void setMessageBoxHandler(MessageBoxHandler h)
 {
     QMutexLocker lock(&handlerMutex);
     handler() = std::move(h);
-}
-
-MessageAnswer messageBox(QWidget* parent, const QString& text, const QString& title, MessageIcon icon,
-                         MessageButtons buttons)
-{
-    const ShownMessage m{text, title, icon, buttons};
-    auto show = [parent, m]() -> MessageAnswer {
-        MessageBoxHandler h;
-        {
-            QMutexLocker lock(&handlerMutex);
-            h = handler();
-        }
-        return h ? h(parent, m) : showReal(parent, m);
-    };
-    const MessageAnswer noAnswer = buttons == MessageButtons::Ok      ? MessageAnswer::Ok
-                                   : buttons == MessageButtons::YesNo ? MessageAnswer::No
-                                                                      : MessageAnswer::Cancel;
-    return onWindowThread<MessageAnswer>(qApp, show, noAnswer);
 }
 
 } // namespace lanque::platform

@@ -12,11 +12,8 @@ enum class MessageIcon { Question, Error, None };
 enum class MessageButtons { Ok, YesNo, OkCancel };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
-// Every message box of the client goes through this one function, so that tests can read what
-// was shown and answer it. Callable from any thread: a worker's message box is shown on the
-// window thread and the worker waits for the answer.
-MessageAnswer messageBox(QWidget* parent, const QString& text, const QString& title = {},
-                         MessageIcon icon = MessageIcon::Question, MessageButtons buttons = MessageButtons::Ok);
+// Every message box of the client is awaited through platform::ask (platform/Awaits.h), which
+// goes through the handler below, so that tests can read what was shown and answer it.
 
 struct ShownMessage {
     QString text;

@@ -12,15 +12,6 @@
 namespace lanque::platform {
 
 namespace {
-HttpRequest sendGet(const QString& url, int timeoutMs)
-{
-    HttpRequest request;
-    request.setTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
-    request.setStopFlag(currentStopFlag());
-    request.open(QStringLiteral("GET"), url);
-    runOffWindowThread([&request] { request.send(); });
-    return request;
-}
 struct Transfer {
     std::atomic<bool> stop{false};
 };
@@ -100,26 +91,6 @@ QCoro::Task<std::optional<QByteArray>> webFetchBytes(Lifeline line, QString url,
             return WebFetch(fetch);
         },
         std::move(late));
-}
-
-QString serviceGet(const QString& url, int timeoutMs)
-{
-    return sendGet(url, timeoutMs).responseAsText();
-}
-
-QByteArray serviceGetBytes(const QString& url, int timeoutMs)
-{
-    return sendGet(url, timeoutMs).responseBody();
-}
-
-QString webFetchText(const QString& url)
-{
-    WebFetchRequest fetch;
-    fetch.url = url;
-    fetch.stopFlag = currentStopFlag();
-    QByteArray body;
-    runOffWindowThread([&] { body = WebFetch(fetch); });
-    return gbkDecode(body);
 }
 
 } // namespace lanque::platform

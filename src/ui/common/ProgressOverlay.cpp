@@ -2,7 +2,6 @@
 
 #include "platform/Awaits.h"
 #include "platform/Controls.h"
-#include "platform/base/WindowThread.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -36,29 +35,6 @@ QCoro::Task<bool> animate(QWidget* page, QProgressBar* bar)
             co_return false;
     }
     co_return true;
-}
-
-bool animateBlocking(QWidget* page, QProgressBar* bar)
-{
-    QPointer<QWidget> self(page);
-    for (int value = Step; value <= bar->maximum(); value += Step) {
-        bar->setValue(value);
-        platform::waitPumping(StepPauseMs);
-        if (!self)
-            return false;
-    }
-    return true;
-}
-
-bool animateFromWorker(QWidget* page, QProgressBar* bar)
-{
-    for (int value = Step; value <= 100; value += Step) {
-        platform::postToWindowThread(page, [bar, value] { bar->setValue(value); });
-        platform::waitPumping(StepPauseMs);
-        if (platform::currentStopRequested())
-            return false;
-    }
-    return true;
 }
 
 } // namespace lanque::progressOverlay

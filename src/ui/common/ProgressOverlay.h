@@ -22,9 +22,4 @@ void show(QProgressBar* bar);
 // meanwhile.
 QCoro::Task<bool> animate(QWidget* page, QProgressBar* bar);
 
-// The first design's forms, through nested waits and a worker's hand-overs (go once no page uses
-// them).
-bool animateBlocking(QWidget* page, QProgressBar* bar);
-bool animateFromWorker(QWidget* page, QProgressBar* bar);
-
 } // namespace lanque::progressOverlay

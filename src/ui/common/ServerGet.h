@@ -15,33 +15,12 @@ class QWidget;
 
 namespace lanque {
 
-// How the main window and its workers call the service: the call's URL on the current servers
-// with the signed-in user's name and password, one GET with all four time-outs at the call's
-// time-out, the reply as GBK text; "" when nothing came back.
+// How the windows and pages call the service: the call's URL on the current servers with the
+// signed-in user's name and password, one GET with all four time-outs at the call's time-out.
+// The server choosers may change the number and code servers at any time, so the URL is made
+// when the call starts.
 //
-// `context` is the page or window making the call. A worker reads the address and the credentials
-// through the window thread, since the server choosers may change the number and code servers
-// at any time; when the context is gone or the worker is stopping, nothing is sent and the reply
-// is "".
-QString serverGet(QObject* context, const ServiceCall& call);
-// The same with the reply's bytes as they came (a picture).
-QByteArray serverGetBytes(QObject* context, const ServiceCall& call);
-
-// The same through the one-shot web fetch (its browser-like headers and 15-second time-outs), the
-// way the channel and rental windows call their servers.
-QString webGet(QObject* context, const ServiceCall& call);
-
-// A handler's request with its window held (disabled, still painting) until the reply is there.
-// Nothing when the window went away meanwhile: the handler then ends at once.
-std::optional<QString> heldServerGet(QWidget* window, const ServiceCall& call);
-// A request that a handler makes on the window thread (`request` runs the transfer), ended at once
-// when `window` is closed meanwhile. Nothing when the window was closed or went away: the handler
-// then ends at once.
-std::optional<QString> untilClosed(QWidget* window, const std::function<QString()>& request);
-std::optional<QString> heldWebGet(QWidget* window, const ServiceCall& call);
-
-// The awaited calls of the asynchronous handlers. The URL is made when the call starts, for the
-// signed-in user on the current servers; the reply comes as GBK text ("" when nothing came back).
+// The reply comes as GBK text ("" when nothing came back).
 // Nothing when `context` went (or its window was closed) meanwhile: the request is aborted and the
 // handler returns at once.
 QCoro::Task<std::optional<QString>> serviceText(QObject* context, ServiceCall call);

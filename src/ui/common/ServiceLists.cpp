@@ -35,26 +35,4 @@ QCoro::Task<bool> loadItems(QWidget* window, QComboBox* list, ServiceCall call, 
     co_return true;
 }
 
-bool loadRowsBlocking(QWidget* window, platform::ReportView* list, const ServiceCall& call, const RowsOfReply& rows)
-{
-    const std::optional<QString> reply = heldWebGet(window, call);
-    if (!reply)
-        return false;
-    list->deleteAllRows();
-    serviceRows::appendAll(list, rows(*reply));
-    return true;
-}
-
-bool loadItemsBlocking(QWidget* window, QComboBox* list, const ServiceCall& call, const ItemsOfReply& items)
-{
-    const std::optional<QString> reply = heldWebGet(window, call);
-    if (!reply)
-        return false;
-    list->clear();
-    for (const QString& item : items(*reply))
-        list->addItem(shownText(item));
-    list->setCurrentIndex(0);
-    return true;
-}
-
 } // namespace lanque

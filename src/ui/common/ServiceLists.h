@@ -23,11 +23,6 @@ using ItemsOfReply = std::function<QStringList(const QString&)>;
 // Lists filled from one web fetch of the service, with the window held for the request. Each is
 // false when the window went away (or was closed) meanwhile.
 
-// The same, blocking its caller through a nested wait (the first design; goes once no page
-// uses it).
-bool loadRowsBlocking(QWidget* window, platform::ReportView* list, const ServiceCall& call, const RowsOfReply& rows);
-bool loadItemsBlocking(QWidget* window, QComboBox* list, const ServiceCall& call, const ItemsOfReply& items);
-
 // Empties the list and adds the rows read from the reply.
 QCoro::Task<bool> loadRows(QWidget* window, platform::ReportView* list, ServiceCall call, RowsOfReply rows);
 

@@ -31,8 +31,9 @@ void ApiHelpWindow::load()
 
 QCoro::Task<> ApiHelpWindow::fetch()
 {
-    const std::optional<QByteArray> text =
-        co_await platform::webFetchBytes(platform::lifeline(this), calls::apiHelpUrl(app().siteHost));
+    const platform::Lifeline line = platform::lifeline(this);
+    const QString url = calls::apiHelpUrl(app().siteHost);
+    const std::optional<QByteArray> text = co_await platform::webFetchBytes(line, url);
     if (text)
         m_text->setPlainText(gbkDecode(*text));
 }
