@@ -33,7 +33,9 @@ TEST(OutsideInput, EveryCharacterOfAValueReachesTheServiceInThatValue)
     };
     for (const QString& value : values) {
         local.clearRequests();
-        platform::serviceGet(calls::projectSearch(value).url(servers, user));
+        const QString url = calls::projectSearch(value).url(servers, user);
+        const std::optional<QByteArray> reply = QCoro::waitFor(platform::getBytes(platform::Lifeline(), url));
+        ASSERT_TRUE(reply.has_value());
         const auto seen = local.requestsTo("/liebiao_xm/");
         ASSERT_EQ(seen.size(), 1u) << value.toStdString();
         const QStringList expected{QStringLiteral("username=") + user.userName,
