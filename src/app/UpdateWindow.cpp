@@ -3,7 +3,6 @@
 #include "Process.h"
 #include "core/Globals.h"
 #include "core/service/AnnouncedVersion.h"
-#include "net/HttpRequest.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
@@ -166,11 +165,10 @@ UpdateWindow::Verdict UpdateWindow::checkAndUnpack(const QByteArray& signature) 
 
 QByteArray UpdateWindow::fetchSignature() const
 {
-    HttpRequest request;
-    request.setTimeouts(ServiceTimeoutMs, ServiceTimeoutMs, ServiceTimeoutMs, ServiceTimeoutMs);
-    request.open(QStringLiteral("GET"), calls::updateSignatureUrl(app().siteHost));
-    platform::runOffWindowThread([&request] { request.send(); });
-    return request.status() == 200 ? request.responseBody() : QByteArray();
+    // transitional: goes with the last blocking caller
+    const std::optional<platform::HttpReply> reply =
+        QCoro::waitFor(platform::getReply(platform::Lifeline(), calls::updateSignatureUrl(app().siteHost)));
+    return reply && reply->status == 200 ? reply->body : QByteArray();
 }
 
 void UpdateWindow::giveUp(const QString& text)

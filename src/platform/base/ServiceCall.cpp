@@ -5,121 +5,181 @@
 #include "net/WebFetch.h"
 #include "platform/base/WindowThread.h"
 
-#include <atomic>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
 #include <memory>
-#include <thread>
 
 namespace lanque::platform {
 
 namespace {
-HttpRequest sendGet(const QString& url, int timeoutMs)
+
+std::shared_ptr<HttpRequest> serviceRequest(const QString& url, int timeoutMs)
 {
-    HttpRequest request;
-    request.setTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
-    request.setStopFlag(currentStopFlag());
-    request.open(QStringLiteral("GET"), url);
-    runOffWindowThread([&request] { request.send(); });
+    auto request = std::make_shared<HttpRequest>();
+    request->setTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
+    request->open(QStringLiteral("GET"), url);
     return request;
 }
-struct Transfer {
-    std::atomic<bool> stop{false};
-};
 
-QCoro::Task<std::optional<QByteArray>> await(Lifeline line, std::function<QByteArray(const std::atomic<bool>*)> run,
-                                             LateReply late)
+// Runs one request to its end and hands its reply over: to the awaiting handler while it still
+// waits, else to `late` (when given). Counted while the request is in flight.
+QCoro::Task<> runRequest(std::shared_ptr<HttpRequest> request, Pending<std::optional<HttpReply>> done,
+                         LateReply late)
+{
+    const CountedWait counted;
+    co_await request->send();
+    HttpReply reply{request->status(), request->responseBody()};
+    if (!done.isSet())
+        done.set(std::move(reply));
+    else if (late)
+        late(reply.body);
+}
+
+QCoro::Task<> runFetch(WebFetchRequest fetch, Pending<std::optional<HttpReply>> done, LateReply late)
+{
+    const CountedWait counted;
+    const QByteArray body = co_await WebFetch(std::move(fetch));
+    if (!done.isSet())
+        done.set(HttpReply{0, body});
+    else if (late)
+        late(body);
+}
+
+// Awaits a request started by `start`, bound to the line. When the line is cut the handler ends
+// at once; the request is aborted then, unless it must run on to `late`.
+QCoro::Task<std::optional<HttpReply>> awaitRequest(Lifeline line, std::function<void()> abort,
+                                                   Pending<std::optional<HttpReply>> done, bool runsOn)
+{
+    const Lifeline::Subscription cutWatch = line.onCut([done, abort = std::move(abort), runsOn] {
+        // The handler hears "gone" first: the aborted request's own ending is then dropped.
+        done.set(std::nullopt);
+        if (!runsOn)
+            abort();
+    });
+    co_return co_await done;
+}
+
+QCoro::Task<std::optional<HttpReply>> serviceReply(Lifeline line, QString url, int timeoutMs, LateReply late)
 {
     if (!line.alive())
         co_return std::nullopt;
-    const CountedWait counted;
-    auto transfer = std::make_shared<Transfer>();
-    Pending<std::optional<QByteArray>> done;
+    const std::shared_ptr<HttpRequest> request = serviceRequest(url, timeoutMs);
+    Pending<std::optional<HttpReply>> done;
     const bool runsOn = bool(late);
-    const Lifeline::Subscription cutWatch = line.onCut([done, transfer, runsOn] {
-        if (!runsOn)
-            transfer->stop = true;
-        done.set(std::nullopt);
-    });
-    std::thread([run = std::move(run), transfer, done, late = std::move(late)] {
-        QByteArray body = run(&transfer->stop);
-        detail::toWindowThread([done, late, body] {
-            if (done.isSet()) {
-                if (late)
-                    late(body);
-                return;
-            }
-            done.set(body);
-        });
-    }).detach();
-    co_return co_await done;
+    auto ending = awaitRequest(std::move(line), [request] { request->abort(); }, done, runsOn);
+    runRequest(request, done, std::move(late));
+    co_return co_await ending;
 }
+
+// transitional: goes with the last blocking caller
+QCoro::Task<> quitWhenDone(QCoro::Task<bool> task, std::shared_ptr<bool> ended, QPointer<QEventLoop> loop)
+{
+    co_await task;
+    *ended = true;
+    if (loop)
+        loop->quit();
+}
+
+// transitional: goes with the last blocking caller
+QCoro::Task<> quitWhenFetched(QCoro::Task<QByteArray> task, std::shared_ptr<QByteArray> body,
+                              std::shared_ptr<bool> ended, QPointer<QEventLoop> loop)
+{
+    *body = co_await task;
+    *ended = true;
+    if (loop)
+        loop->quit();
+}
+
+// transitional: goes with the last blocking caller. Waits in a local event loop (without user
+// input on the window thread, as the blocking handlers expect) until `ended`; a worker's stop
+// request aborts the transfer.
+void waitBlocking(QEventLoop& loop, const std::shared_ptr<bool>& ended, const std::function<void()>& abort)
+{
+    if (*ended)
+        return;
+    QTimer stopWatch;
+    if (const std::atomic<bool>* stop = currentStopFlag()) {
+        QObject::connect(&stopWatch, &QTimer::timeout, &loop, [stop, abort] {
+            if (stop->load())
+                abort();
+        });
+        stopWatch.start(20);
+    }
+    loop.exec(isWindowThread() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+}
+
+// transitional: goes with the last blocking caller
+std::shared_ptr<HttpRequest> sendBlocking(const QString& url, int timeoutMs)
+{
+    const std::shared_ptr<HttpRequest> request = serviceRequest(url, timeoutMs);
+    QEventLoop loop;
+    auto ended = std::make_shared<bool>(false);
+    quitWhenDone(request->send(), ended, &loop);
+    waitBlocking(loop, ended, [request] { request->abort(); });
+    return request;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<QByteArray>> getBytes(Lifeline line, QString url, int timeoutMs, LateReply late)
 {
-    return await(
-        std::move(line),
-        [url, timeoutMs](const std::atomic<bool>* stop) {
-            HttpRequest request;
-            request.setTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
-            request.setStopFlag(stop);
-            request.open(QStringLiteral("GET"), url);
-            request.send();
-            return request.responseBody();
-        },
-        std::move(late));
+    const std::optional<HttpReply> reply = co_await serviceReply(std::move(line), url, timeoutMs, std::move(late));
+    if (!reply)
+        co_return std::nullopt;
+    co_return reply->body;
 }
 
 QCoro::Task<std::optional<HttpReply>> getReply(Lifeline line, QString url, int timeoutMs)
 {
-    auto status = std::make_shared<std::atomic<int>>(0);
-    const std::optional<QByteArray> body =
-        co_await await(std::move(line),
-                       [url, timeoutMs, status](const std::atomic<bool>* stop) {
-                           HttpRequest request;
-                           request.setTimeouts(timeoutMs, timeoutMs, timeoutMs, timeoutMs);
-                           request.setStopFlag(stop);
-                           request.open(QStringLiteral("GET"), url);
-                           request.send();
-                           *status = request.status();
-                           return request.responseBody();
-                       },
-                       {});
-    if (!body)
-        co_return std::nullopt;
-    co_return HttpReply{status->load(), *body};
+    return serviceReply(std::move(line), std::move(url), timeoutMs, {});
 }
 
 QCoro::Task<std::optional<QByteArray>> webFetchBytes(Lifeline line, QString url, LateReply late)
 {
-    return await(
-        std::move(line),
-        [url](const std::atomic<bool>* stop) {
-            WebFetchRequest fetch;
-            fetch.url = url;
-            fetch.stopFlag = stop;
-            return WebFetch(fetch);
-        },
-        std::move(late));
+    if (!line.alive())
+        co_return std::nullopt;
+    WebFetchRequest fetch;
+    fetch.url = url;
+    // The engine is the fetch's abort handle.
+    fetch.requestObject = std::make_shared<PlatformRequest>();
+    const std::shared_ptr<PlatformRequest> engine = fetch.requestObject;
+    Pending<std::optional<HttpReply>> done;
+    const bool runsOn = bool(late);
+    auto ending = awaitRequest(std::move(line), [engine] { engine->abort(); }, done, runsOn);
+    runFetch(std::move(fetch), done, std::move(late));
+    const std::optional<HttpReply> reply = co_await ending;
+    if (!reply)
+        co_return std::nullopt;
+    co_return reply->body;
 }
 
+// transitional: goes with the last blocking caller
 QString serviceGet(const QString& url, int timeoutMs)
 {
-    return sendGet(url, timeoutMs).responseAsText();
+    return sendBlocking(url, timeoutMs)->responseAsText();
 }
 
+// transitional: goes with the last blocking caller
 QByteArray serviceGetBytes(const QString& url, int timeoutMs)
 {
-    return sendGet(url, timeoutMs).responseBody();
+    return sendBlocking(url, timeoutMs)->responseBody();
 }
 
+// transitional: goes with the last blocking caller
 QString webFetchText(const QString& url)
 {
     WebFetchRequest fetch;
     fetch.url = url;
-    fetch.stopFlag = currentStopFlag();
-    QByteArray body;
-    runOffWindowThread([&] { body = WebFetch(fetch); });
-    return gbkDecode(body);
+    fetch.requestObject = std::make_shared<PlatformRequest>();
+    const std::shared_ptr<PlatformRequest> engine = fetch.requestObject;
+    QEventLoop loop;
+    auto ended = std::make_shared<bool>(false);
+    auto body = std::make_shared<QByteArray>();
+    quitWhenFetched(WebFetch(std::move(fetch)), body, ended, &loop);
+    waitBlocking(loop, ended, [engine] { engine->abort(); });
+    return gbkDecode(*body);
 }
 
 } // namespace lanque::platform
