@@ -319,7 +319,8 @@ QCoro::Task<bool> HttpRequest::sendBody(std::optional<QByteArray> body, bool kee
             addDefaultHeaders(body.has_value());
         // The engine is held by this frame: a redirect below replaces this object's.
         const std::shared_ptr<PlatformRequest> engine = m_platform;
-        co_await engine->send(body.value_or(QByteArray()));
+        const QByteArray sent = body.value_or(QByteArray());
+        co_await engine->send(sent);
         if (m_aborted || m_cookieMode == 0)
             co_return true;
         afterSend(keepOnDelete);

@@ -2,8 +2,10 @@
 
 #include "TransferWatch.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAuthenticator>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -290,9 +292,11 @@ struct PlatformRequest::Transfer {
         request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+        // Each exchange has its connection to itself, closed once it has ended: nothing of one
+        // exchange waits on for the next.
+        request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
         for (const auto& [name, value] : headers)
             request.setRawHeader(name, value.isNull() ? QByteArray("") : value);
         // TLS is set up only for an https address: a plain request never loads it.
@@ -408,13 +412,17 @@ struct PlatformRequest::Transfer {
         }
         kept += piece.size();
         if (sink.write) {
+            // Handed over in pieces of a bounded size, however much came at once.
+            constexpr qsizetype SinkPiece = 64 * 1024;
             const std::weak_ptr<int> alive = life;
-            const bool taken = sink.write(piece.constData(), piece.size());
-            if (alive.expired())
-                return false;
-            if (!taken) {
-                finish(SinkRefused, QStringLiteral("the body could not be taken"));
-                return false;
+            for (qsizetype at = 0; at < piece.size(); at += SinkPiece) {
+                const bool taken = sink.write(piece.constData() + at, std::min(SinkPiece, piece.size() - at));
+                if (alive.expired())
+                    return false;
+                if (!taken) {
+                    finish(SinkRefused, QStringLiteral("the body could not be taken"));
+                    return false;
+                }
             }
         } else {
             result.body += piece;
@@ -651,26 +659,33 @@ bool PlatformRequest::start(QByteArray body, std::function<void()> done)
         return false;
     abort();
     m_reply.reset();
+    // The transfer's timers need the thread's event dispatcher: a thread that has never had an
+    // event loop (a plain std::thread) gets it here.
+    if (!QAbstractEventDispatcher::instance())
+        QEventLoop makesTheDispatcher;
     m_transfer = std::make_unique<Transfer>(this, std::move(done), std::move(body));
     m_transfer->begin();
     return true;
 }
 
-namespace {
 // The end of one transfer, awaited once.
-struct Ending {
+struct PlatformRequest::Ending {
     bool ended = false;
     std::coroutine_handle<> waiter;
 };
+
+namespace {
+// Holds no share of the ending: the awaiting frame keeps it (g++ 12 destroys an awaiter made in a
+// co_await expression twice, so it must be trivial).
 struct AwaitEnding {
-    std::shared_ptr<Ending> ending;
+    PlatformRequest::Ending* ending;
     bool await_ready() const noexcept { return ending->ended; }
     void await_suspend(std::coroutine_handle<> waiter) noexcept { ending->waiter = waiter; }
     void await_resume() const noexcept {}
 };
 } // namespace
 
-QCoro::Task<bool> PlatformRequest::send(QByteArray body)
+std::shared_ptr<PlatformRequest::Ending> PlatformRequest::startAwaited(QByteArray& body)
 {
     auto ending = std::make_shared<Ending>();
     const bool started = start(std::move(body), [ending] {
@@ -678,9 +693,15 @@ QCoro::Task<bool> PlatformRequest::send(QByteArray body)
         if (std::coroutine_handle<> waiter = std::exchange(ending->waiter, {}))
             waiter.resume();
     });
-    if (!started)
+    return started ? ending : nullptr;
+}
+
+QCoro::Task<bool> PlatformRequest::send(QByteArray body)
+{
+    const std::shared_ptr<Ending> ending = startAwaited(body);
+    if (!ending)
         co_return false;
-    co_await AwaitEnding{ending};
+    co_await AwaitEnding{ending.get()};
     co_return true; // `this` may be gone by now: nothing of it is read
 }
 

@@ -118,9 +118,11 @@ class PlatformRequest {
 
     struct Reply;    // the outcome of one transfer
     struct Transfer; // one transfer in flight (every hop of its redirects)
+    struct Ending;   // the end of a transfer that send() awaits
 
   private:
     friend struct Transfer;
+    std::shared_ptr<Ending> startAwaited(QByteArray& body);
     void finished(std::unique_ptr<Reply> reply);
 
     QString m_method = QStringLiteral("GET");

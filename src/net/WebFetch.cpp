@@ -125,7 +125,9 @@ QCoro::Task<QByteArray> WebFetch(WebFetchRequest request)
         }
     }
 
-    co_await engine->send(request.bodyBytes.isEmpty() ? gbkEncode(request.body) : request.bodyBytes);
+    // Named first: g++ 12 destroys a temporary made inside a co_await expression twice.
+    const QByteArray sent = request.bodyBytes.isEmpty() ? gbkEncode(request.body) : request.bodyBytes;
+    co_await engine->send(sent);
 
     const QByteArray body = engine->responseBody();
     const QString replyHeaders = engine->allResponseHeaders();

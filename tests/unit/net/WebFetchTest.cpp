@@ -46,6 +46,7 @@ TEST_F(WebFetchTest, ABareFetchSendsExactlyTheDefaultHeaders)
     // Beside them only what every request of Qt's HTTP stack carries: Host, its connection header
     // and the encodings it decodes.
     EXPECT_EQ(sent.headers.size(), expected.size() + 3);
+
     for (const char* own : {"Host", "Connection", "Accept-Encoding"})
         EXPECT_TRUE(sent.hasHeader(own)) << own;
 }
