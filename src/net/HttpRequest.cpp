@@ -758,8 +758,8 @@ QCoro::Task<bool> HttpRequest::getWithRetry(QString url, QString cookies, QStrin
                      std::move(proxy), attempts);
 }
 
-QCoro::Task<bool> HttpRequest::postWithRetry(QString url, QString body, QString cookies, QString headers,
-                                             QString proxy, int attempts)
+QCoro::Task<bool> HttpRequest::postWithRetry(QString url, QString body, QString cookies, QString headers, QString proxy,
+                                             int attempts)
 {
     return withRetry(QStringLiteral("POST"), std::move(url), gbkEncode(body), std::move(cookies), std::move(headers),
                      std::move(proxy), attempts);

@@ -118,10 +118,9 @@ bool bypassed(const QString& host, const QString& list)
 {
     static const QRegularExpression separators(QStringLiteral("[;,\\s]+"));
     for (const QString& entry : list.split(separators, Qt::SkipEmptyParts)) {
-        if (entry == QLatin1String("<local>") ? !host.contains(QLatin1Char('.'))
-            : entry.startsWith(QLatin1String("*."))
-                ? host.endsWith(entry.mid(1), Qt::CaseInsensitive)
-                : host.compare(entry, Qt::CaseInsensitive) == 0)
+        if (entry == QLatin1String("<local>")       ? !host.contains(QLatin1Char('.'))
+            : entry.startsWith(QLatin1String("*.")) ? host.endsWith(entry.mid(1), Qt::CaseInsensitive)
+                                                    : host.compare(entry, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -181,8 +180,7 @@ struct PlatformRequest::Transfer {
     std::shared_ptr<int> life = std::make_shared<int>(0);
 
     Transfer(PlatformRequest* request, std::function<void()> ended, QByteArray requestBody)
-        : owner(request), done(std::move(ended)), body(std::move(requestBody)),
-          watch(limitsOf(*request), Clock::now())
+        : owner(request), done(std::move(ended)), body(std::move(requestBody)), watch(limitsOf(*request), Clock::now())
     {
     }
 

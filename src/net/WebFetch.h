@@ -32,7 +32,7 @@ struct WebFetchRequest {
     std::optional<qint64> maxReplyBytes;
     QString proxyUser;
     QString proxyPassword;
-    int proxyAuthTarget = 1;                        // 1 also adds a Basic Proxy-Authorization header
+    int proxyAuthTarget = 1; // 1 also adds a Basic Proxy-Authorization header
     // An engine to use instead of a new one; its abort() ends the exchange at once.
     std::shared_ptr<PlatformRequest> requestObject;
     bool mergeCookies = true;

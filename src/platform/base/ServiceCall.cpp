@@ -25,8 +25,7 @@ std::shared_ptr<HttpRequest> serviceRequest(const QString& url, int timeoutMs)
 
 // Runs one request to its end and hands its reply over: to the awaiting handler while it still
 // waits, else to `late` (when given). Counted while the request is in flight.
-QCoro::Task<> runRequest(std::shared_ptr<HttpRequest> request, Pending<std::optional<HttpReply>> done,
-                         LateReply late)
+QCoro::Task<> runRequest(std::shared_ptr<HttpRequest> request, Pending<std::optional<HttpReply>> done, LateReply late)
 {
     const CountedWait counted;
     co_await request->send();
@@ -68,7 +67,8 @@ QCoro::Task<std::optional<HttpReply>> serviceReply(Lifeline line, QString url, i
     const std::shared_ptr<HttpRequest> request = serviceRequest(url, timeoutMs);
     Pending<std::optional<HttpReply>> done;
     const bool runsOn = bool(late);
-    auto ending = awaitRequest(std::move(line), [request] { request->abort(); }, done, runsOn);
+    auto ending = awaitRequest(
+        std::move(line), [request] { request->abort(); }, done, runsOn);
     runRequest(request, done, std::move(late));
     co_return co_await ending;
 }
@@ -147,7 +147,8 @@ QCoro::Task<std::optional<QByteArray>> webFetchBytes(Lifeline line, QString url,
     const std::shared_ptr<PlatformRequest> engine = fetch.requestObject;
     Pending<std::optional<HttpReply>> done;
     const bool runsOn = bool(late);
-    auto ending = awaitRequest(std::move(line), [engine] { engine->abort(); }, done, runsOn);
+    auto ending = awaitRequest(
+        std::move(line), [engine] { engine->abort(); }, done, runsOn);
     runFetch(std::move(fetch), done, std::move(late));
     const std::optional<HttpReply> reply = co_await ending;
     if (!reply)

@@ -358,7 +358,8 @@ bool tlsLoaded()
 TEST(Transport, TlsLoadsOnlyForAnHttpsAddress)
 {
     RecordingServer server;
-    server.server().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+    server.server().Get("/",
+                        [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
     ASSERT_FALSE(tlsLoaded());
     HttpRequest plain;
     plain.open(QString::fromStdString(server.base()) + QStringLiteral("/"));

@@ -26,17 +26,14 @@ class Redirects : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        landing.server().Get("/land", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("landed", "text/plain");
-        });
+        landing.server().Get(
+            "/land", [](const httplib::Request&, httplib::Response& res) { res.set_content("landed", "text/plain"); });
         const std::string elsewhere = landing.base() + "/land";
-        first.server().Get("/away", [elsewhere](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect(elsewhere);
-        });
+        first.server().Get(
+            "/away", [elsewhere](const httplib::Request&, httplib::Response& res) { res.set_redirect(elsewhere); });
         first.server().Get("/stay", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/land"); });
-        first.server().Get("/land", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("landed", "text/plain");
-        });
+        first.server().Get(
+            "/land", [](const httplib::Request&, httplib::Response& res) { res.set_content("landed", "text/plain"); });
         first.server().Get("/leave", [](const httplib::Request& req, httplib::Response& res) {
             res.set_redirect(req.get_param_value("to"));
         });
@@ -44,7 +41,8 @@ class Redirects : public ::testing::Test {
 
     QString asked(const char* path) const
     {
-        return q(first.base()) + QString::fromLatin1(path) + QStringLiteral("?username=%1&password=%2").arg(User, Secret);
+        return q(first.base()) + QString::fromLatin1(path) +
+               QStringLiteral("?username=%1&password=%2").arg(User, Secret);
     }
 
     // Every header the other host saw, none of which may carry the address or the credentials.
@@ -53,8 +51,8 @@ class Redirects : public ::testing::Test {
         const auto seen = landing.requests();
         ASSERT_EQ(seen.size(), 1u) << what;
         for (const auto& [name, value] : seen.front().headers)
-            for (const std::string& carried : {Secret.toStdString(), User.toStdString(), first.base(),
-                                               "127.0.0.1:" + std::to_string(first.port())})
+            for (const std::string& carried :
+                 {Secret.toStdString(), User.toStdString(), first.base(), "127.0.0.1:" + std::to_string(first.port())})
                 EXPECT_EQ(value.find(carried), std::string::npos) << what << ": " << name << ": " << value;
     }
 
@@ -106,7 +104,8 @@ TEST_F(Redirects, OnlyHttpAndHttpsAreFollowed)
           QStringLiteral("gopher://127.0.0.1:%1/").arg(otherScheme.port())}) {
         int status = -1;
         WebFetchRequest fetch;
-        fetch.url = q(first.base()) + QStringLiteral("/leave?to=") + QString::fromLatin1(QUrl::toPercentEncoding(target));
+        fetch.url =
+            q(first.base()) + QStringLiteral("/leave?to=") + QString::fromLatin1(QUrl::toPercentEncoding(target));
         fetch.status = &status;
         fetch.timeout = 2;
         EXPECT_TRUE(wait(WebFetch(fetch)).isEmpty()) << target.toStdString();
