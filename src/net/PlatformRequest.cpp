@@ -100,7 +100,7 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// "host:port", "http://host:port" or "socks5://host:port"; libcurl's port 1080 when none is named.
+// "host:port", "http://host:port" or "socks5://host:port"; port 1080 when none is named.
 QNetworkProxy namedProxy(const QString& server, const QString& user, const QString& password)
 {
     QString text = server.trimmed();
@@ -317,7 +317,7 @@ struct PlatformRequest::Transfer {
         hopBytes = 0;
         result = Reply();
         const QNetworkRequest request = hopRequest();
-        // libcurl's rules, kept: HEAD never reads a body; a body goes with any method that has one.
+        // HEAD never reads a body; a body goes with any method that has one.
         if (method == "HEAD")
             reply = manager->head(request);
         else if (method == "GET" && body.isEmpty())
@@ -465,7 +465,7 @@ struct PlatformRequest::Transfer {
         const QUrl target = url.resolved(QUrl::fromEncoded(wireUrl(QString::fromUtf8(reply->rawHeader("Location")))));
         if (!target.isValid() || !isWebScheme(target))
             return finish(RedirectRefused, QStringLiteral("a redirect leads outside http and https"));
-        // libcurl's rules: 303 turns everything but HEAD into GET, 301 and 302 turn POST into GET.
+        // As browsers do: 303 turns everything but HEAD into GET, 301 and 302 turn POST into GET.
         if ((status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST")) {
             method = "GET";
             body.clear();
