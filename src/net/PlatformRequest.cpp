@@ -317,11 +317,11 @@ struct PlatformRequest::Transfer {
         hopBytes = 0;
         result = Reply();
         const QNetworkRequest request = hopRequest();
-        // HEAD never reads a body; a body goes with any method that has one.
+        // HEAD never reads a body; a body goes with any method that has one. Everything but HEAD
+        // goes as a verb of its own: Qt sends a GET again by itself when the connection closes
+        // before a reply, and the service may have acted on the first (a take, a payment).
         if (method == "HEAD")
             reply = manager->head(request);
-        else if (method == "GET" && body.isEmpty())
-            reply = manager->get(request);
         else if (method == "POST" || !body.isEmpty())
             reply = manager->sendCustomRequest(request, method, body);
         else

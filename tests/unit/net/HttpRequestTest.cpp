@@ -9,8 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 #include <QUrl>
+#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace lanque;
 using lanque::test::RecordingServer;
@@ -375,6 +382,71 @@ TEST(Transport, TlsLoadsOnlyForAnHttpsAddress)
     wait(secure.send());
     EXPECT_EQ(secure.status(), 0);
     EXPECT_TRUE(tlsLoaded());
+}
+
+} // namespace
+
+namespace {
+
+// Accepts connections, reads what comes and closes each without a byte of reply; counts them.
+class ClosingServer {
+  public:
+    ClosingServer()
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        listen(m_listen, 8);
+        m_thread = std::thread([this] {
+            while (true) {
+                const int client = accept(m_listen, nullptr, nullptr);
+                if (client < 0)
+                    return;
+                char buffer[4096];
+                if (recv(client, buffer, sizeof buffer, 0) > 0)
+                    ++m_requests;
+                close(client);
+            }
+        });
+    }
+    ~ClosingServer()
+    {
+        shutdown(m_listen, SHUT_RDWR);
+        close(m_listen);
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+    int requests() const { return m_requests; }
+
+  private:
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<int> m_requests{0};
+    std::thread m_thread;
+};
+
+// Fails on Qt 6.4: its HTTP channel writes the request again (up to twice, whatever the method)
+// when the connection closes after the request went and before any reply byte, and the network
+// access manager offers no way to turn that off. Enabled again once the engine sends each request
+// exactly once.
+TEST(HttpRequestFailures, DISABLED_AConnectionClosedWithoutAReplyIsNotSentAgain)
+{
+    // The service may have acted on the request (a take, a payment) before it closed.
+    for (const char* method : {"GET", "POST"}) {
+        ClosingServer server;
+        HttpRequest r;
+        r.setTimeouts(2000, 2000, 2000, 2000);
+        r.open(QString::fromLatin1(method), QStringLiteral("http://127.0.0.1:%1/yh_qh/").arg(server.port()));
+        wait(r.send());
+        EXPECT_EQ(r.status(), 0) << method;
+        QTest::qWait(200);
+        EXPECT_EQ(server.requests(), 1) << method;
+    }
 }
 
 } // namespace
