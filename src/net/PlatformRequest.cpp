@@ -4,20 +4,16 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAuthenticator>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslError>
 #include <QSslKey>
-#include <QThread>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
@@ -28,29 +24,6 @@ namespace lanque {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The manager of the calling thread, made on first use. The application's thread keeps its own for
-// the whole run (a child of the application, so it goes before the application does); another
-// thread's goes when that thread ends. It never takes a proxy from the environment, keeps no
-// cookies and no cache of its own: every request says what it sends.
-QNetworkAccessManager* threadManager()
-{
-    thread_local QPointer<QNetworkAccessManager> manager;
-    thread_local std::unique_ptr<QNetworkAccessManager> owned;
-    if (manager)
-        return manager;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && app->thread() == QThread::currentThread()) {
-        manager = new QNetworkAccessManager(app);
-    } else {
-        owned = std::make_unique<QNetworkAccessManager>();
-        manager = owned.get();
-    }
-    manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    manager->setAutoDeleteReplies(false);
-    return manager;
-}
 
 // Characters outside printable ASCII (and the blank) percent-encoded as UTF-8, the rest untouched,
 // so that a URL handed over with raw Chinese text still goes out as a valid request line.
@@ -84,9 +57,14 @@ bool isWebScheme(const QUrl& url)
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
 
+bool isHttps(const QUrl& url)
+{
+    return url.scheme() == QLatin1String("https");
+}
+
 int portOf(const QUrl& url)
 {
-    return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    return url.port(isHttps(url) ? 443 : 80);
 }
 
 // Another host for what a request carries: another scheme, name or port.
@@ -98,6 +76,11 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
 bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool named(const QByteArray& name, const char* wanted)
+{
+    return name.compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 // "host:port", "http://host:port" or "socks5://host:port"; port 1080 when none is named.
@@ -126,6 +109,21 @@ bool bypassed(const QString& host, const QString& list)
     return false;
 }
 
+// The Host header of an address: its name (in brackets for an IPv6 address) and its port when it
+// is not the scheme's own.
+QByteArray hostHeader(const QUrl& url)
+{
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (url.port() != -1 && url.port() != (isHttps(url) ? 443 : 80))
+        host += ':' + QByteArray::number(url.port());
+    return host;
+}
+
+// The longest status line and header block a reply may have before it is taken for no reply.
+constexpr qsizetype MaxHeadBytes = 64 * 1024;
+
 } // namespace
 
 struct PlatformRequest::Reply {
@@ -137,9 +135,17 @@ struct PlatformRequest::Reply {
     QString error;
 };
 
-// One exchange, hop by hop when the engine follows redirects. Everything it needs is copied from
-// the request object at the start, so that a new open() or header cannot change it halfway.
+// One exchange, hop by hop when the engine follows redirects, each hop on a connection of its own
+// that is closed when the hop ends. Everything it needs is copied from the request object at the
+// start, so that a new open() or header cannot change it halfway.
+//
+// The request is written to the connection once and never again: a connection that closes before
+// the reply came ends the exchange as a failed one, since the service may already have acted on
+// the request (a take, a payment).
 struct PlatformRequest::Transfer {
+    enum class BodyKind { None, Length, Chunked, UntilClose };
+    enum class ChunkStage { Size, Data, DataEnd, Trailer };
+
     PlatformRequest* owner;
     std::function<void()> done;
     QByteArray method;
@@ -147,12 +153,14 @@ struct PlatformRequest::Transfer {
     QUrl firstUrl;
     std::vector<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    qint64 maxBytes;
-    int redirectsLeft;
-    bool followRedirects;
-    int sslIgnoreFlags;
+    qint64 maxBytes = DefaultMaxReplyBytes;
+    int redirectsLeft = 0;
+    bool followRedirects = true;
+    int sslIgnoreFlags = 0;
     BodySink sink;
     QString user, password, clientCertificate;
+    bool viaProxy = false;
+    QNetworkProxy proxy;
     // What a request carries that must never reach another host: the addresses asked for (with
     // the user's name and password in their query) and the server credentials.
     QList<QByteArray> carried;
@@ -160,19 +168,19 @@ struct PlatformRequest::Transfer {
     TransferWatch watch;
     std::unique_ptr<QObject> context = std::make_unique<QObject>(); // receives every signal
     QTimer* limitTimer = nullptr;
-    std::unique_ptr<QNetworkAccessManager> proxyManager; // a named proxy's own manager
-    QNetworkAccessManager* manager = nullptr;
-    QPointer<QNetworkReply> reply;
+    QPointer<QTcpSocket> socket;
 
     // The hop in flight.
     bool resolved = false;
     bool connected = false;
     bool uploadDone = false;
     bool headersSeen = false;
-    bool skipBody = false; // a redirect that is followed: its body is not the reply
     bool credentialsOffered = false;
     bool proxyCredentialsOffered = false;
-    qint64 hopBytes = 0;
+    QByteArray inbox; // bytes read and not yet taken apart
+    BodyKind bodyKind = BodyKind::None;
+    qint64 bodyLeft = 0; // of the announced body, or of the chunk being read
+    ChunkStage chunkStage = ChunkStage::Size;
     qint64 kept = 0;
     bool sizeReported = false;
     Reply result;
@@ -202,8 +210,8 @@ struct PlatformRequest::Transfer {
 
     bool carriesRequest(const QByteArray& name, const QByteArray& value) const
     {
-        for (const char* named : {"Referer", "Origin", "Cookie", "Authorization"})
-            if (name.compare(named, Qt::CaseInsensitive) == 0)
+        for (const char* carrying : {"Referer", "Origin", "Cookie", "Authorization"})
+            if (named(name, carrying))
                 return true;
         for (const QByteArray& text : carried)
             if (value.contains(text))
@@ -232,246 +240,429 @@ struct PlatformRequest::Transfer {
                 carried << secret.toUtf8();
         bool userAgentGiven = false;
         for (const auto& [name, value] : headers)
-            userAgentGiven = userAgentGiven || name.compare("User-Agent", Qt::CaseInsensitive) == 0;
+            userAgentGiven = userAgentGiven || named(name, "User-Agent");
         if (!userAgentGiven)
             headers.emplace_back("User-Agent", r.option(OptionUserAgent).toString().toUtf8());
-        // A streamed body is counted against the size the server announces: it must come as it is.
-        if (sink.write) {
-            bool encodingGiven = false;
-            for (const auto& [name, value] : headers)
-                encodingGiven = encodingGiven || name.compare("Accept-Encoding", Qt::CaseInsensitive) == 0;
-            if (!encodingGiven)
-                headers.emplace_back("Accept-Encoding", "identity");
-        }
 
-        if (!url.isValid() || !isWebScheme(url)) {
-            finish(TransportFailed, QStringLiteral("the address is not an http or https address"));
-            return;
-        }
-        if (r.m_proxySetting == ProxyNamed && !r.m_proxyServer.trimmed().isEmpty() &&
-            !bypassed(url.host(), r.m_proxyBypass)) {
-            proxyManager = std::make_unique<QNetworkAccessManager>();
-            proxyManager->setProxy(namedProxy(r.m_proxyServer, r.m_proxyUser, r.m_proxyPassword));
-            proxyManager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-            proxyManager->setAutoDeleteReplies(false);
-            QObject::connect(proxyManager.get(), &QNetworkAccessManager::proxyAuthenticationRequired, context.get(),
-                             [this](const QNetworkProxy& proxy, QAuthenticator* auth) {
-                                 // Offered once: a second question means the proxy refused them.
-                                 if (proxyCredentialsOffered || proxy.user().isEmpty())
-                                     return;
-                                 proxyCredentialsOffered = true;
-                                 auth->setUser(proxy.user());
-                                 auth->setPassword(proxy.password());
-                             });
-            manager = proxyManager.get();
-        } else {
-            manager = threadManager();
-        }
-        QObject::connect(manager, &QNetworkAccessManager::authenticationRequired, context.get(),
-                         [this](QNetworkReply* asking, QAuthenticator* auth) {
-                             // The credentials go to the address asked for only, and only once.
-                             if (asking != reply || credentialsOffered || (user.isEmpty() && password.isEmpty()) ||
-                                 !sameOrigin(asking->url(), firstUrl))
-                                 return;
-                             credentialsOffered = true;
-                             auth->setUser(user);
-                             auth->setPassword(password);
-                         });
         limitTimer = new QTimer(context.get());
         limitTimer->setSingleShot(true);
-        QObject::connect(limitTimer, &QTimer::timeout, context.get(), [this] { checkLimits(); });
+        QObject::connect(limitTimer, &QTimer::timeout, context.get(), [this] { keepWithinLimits(); });
+        if (!url.isValid() || !isWebScheme(url) || url.host().isEmpty())
+            return finish(TransportFailed, QStringLiteral("the address is not an http or https address"));
+        viaProxy = r.m_proxySetting == ProxyNamed && !r.m_proxyServer.trimmed().isEmpty() &&
+                   !bypassed(url.host(), r.m_proxyBypass);
+        if (viaProxy)
+            proxy = namedProxy(r.m_proxyServer, r.m_proxyUser, r.m_proxyPassword);
         sendHop();
     }
 
-    QNetworkRequest hopRequest() const
+    // A plain http address through an HTTP proxy: the request goes to the proxy itself, naming
+    // the whole address. Everything else goes through a tunnel (or straight) to the server.
+    bool toProxyItself() const { return viaProxy && proxy.type() == QNetworkProxy::HttpProxy && !isHttps(url); }
+
+    QByteArray requestBytes() const
     {
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-        // Each exchange has its connection to itself, closed once it has ended: nothing of one
-        // exchange waits on for the next.
-        request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
-        for (const auto& [name, value] : headers)
-            request.setRawHeader(name, value.isNull() ? QByteArray("") : value);
-        // TLS is set up only for an https address: a plain request never loads it.
-        if (url.scheme() == QLatin1String("https") && !clientCertificate.isEmpty()) {
-            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-            const QList<QSslCertificate> certificates = QSslCertificate::fromPath(clientCertificate);
-            QFile keyFile(clientCertificate);
-            if (!certificates.isEmpty() && keyFile.open(QIODevice::ReadOnly)) {
-                tls.setLocalCertificate(certificates.first());
-                tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
-            }
-            request.setSslConfiguration(tls);
+        QByteArray target;
+        if (toProxyItself()) {
+            target = url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+        } else {
+            target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+            if (!target.startsWith('/'))
+                target.prepend('/');
         }
-        return request;
+        QByteArray out = method + ' ' + target + " HTTP/1.1\r\n";
+        bool hostGiven = false;
+        bool authorizationGiven = false;
+        for (const auto& [name, value] : headers) {
+            hostGiven = hostGiven || named(name, "Host");
+            authorizationGiven = authorizationGiven || named(name, "Authorization");
+        }
+        if (!hostGiven)
+            out += "Host: " + hostHeader(url) + "\r\n";
+        for (const auto& [name, value] : headers) {
+            // The engine says itself how long the body is and that the connection ends with the
+            // exchange.
+            if (named(name, "Content-Length") || named(name, "Connection") || named(name, "Transfer-Encoding") ||
+                named(name, "Proxy-Connection"))
+                continue;
+            out += name + ": " + value + "\r\n";
+        }
+        // Server credentials go to the address asked for only.
+        if (!authorizationGiven && (!user.isEmpty() || !password.isEmpty()) && sameOrigin(url, firstUrl))
+            out += "Authorization: Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64() + "\r\n";
+        if (toProxyItself() && !proxy.user().isEmpty())
+            out += "Proxy-Authorization: Basic " +
+                   (proxy.user() + QLatin1Char(':') + proxy.password()).toUtf8().toBase64() + "\r\n";
+        if (!body.isEmpty() || method == "POST" || method == "PUT" || method == "PATCH")
+            out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n";
+        return out;
     }
 
     void sendHop()
     {
-        resolved = connected = headersSeen = skipBody = false;
-        hopBytes = 0;
+        resolved = connected = headersSeen = false;
+        uploadDone = false;
+        inbox.clear();
+        bodyKind = BodyKind::None;
+        bodyLeft = 0;
+        chunkStage = ChunkStage::Size;
         result = Reply();
-        const QNetworkRequest request = hopRequest();
-        // HEAD never reads a body; a body goes with any method that has one. Everything but HEAD
-        // goes as a verb of its own: Qt sends a GET again by itself when the connection closes
-        // before a reply, and the service may have acted on the first (a take, a payment).
-        if (method == "HEAD")
-            reply = manager->head(request);
-        else if (method == "POST" || !body.isEmpty())
-            reply = manager->sendCustomRequest(request, method, body);
-        else
-            reply = manager->sendCustomRequest(request, method);
-        uploadDone = body.isEmpty();
-        QNetworkReply* r = reply;
         QObject* ctx = context.get();
-        // A large reply is read as it comes, never buffered past the cap.
-        r->setReadBufferSize(std::min<qint64>(maxBytes + 1, 1024 * 1024));
-        QObject::connect(r, &QNetworkReply::socketStartedConnecting, ctx, [this] {
+
+        // TLS is set up only for an https address: a plain request never loads it.
+        QTcpSocket* s = nullptr;
+        QSslSocket* tls = nullptr;
+        if (isHttps(url)) {
+            tls = new QSslSocket(ctx);
+            s = tls;
+        } else {
+            s = new QTcpSocket(ctx);
+        }
+        socket = s;
+        s->setProxy(viaProxy && !toProxyItself() ? proxy : QNetworkProxy(QNetworkProxy::NoProxy));
+        QObject::connect(s, &QAbstractSocket::hostFound, ctx, [this] {
             resolved = true;
-            checkLimits();
+            keepWithinLimits();
         });
-        QObject::connect(r, &QNetworkReply::uploadProgress, ctx, [this](qint64 sent, qint64) {
-            if (sent > 0) {
-                resolved = connected = true;
-                watch.noteTraffic(Clock::now());
-            }
-            checkLimits();
+        QObject::connect(s, &QAbstractSocket::stateChanged, ctx, [this](QAbstractSocket::SocketState state) {
+            if (state == QAbstractSocket::ConnectingState || state == QAbstractSocket::ConnectedState)
+                resolved = true;
+            keepWithinLimits();
         });
-        QObject::connect(r, &QNetworkReply::requestSent, ctx, [this] {
-            resolved = connected = uploadDone = true;
+        QObject::connect(s, &QAbstractSocket::connected, ctx, [this, tls] {
+            resolved = connected = true;
             watch.noteTraffic(Clock::now());
-            checkLimits();
+            // A TLS connection takes the request once it is encrypted.
+            if (!tls)
+                writeRequest();
+            else
+                keepWithinLimits();
         });
-        QObject::connect(r, &QNetworkReply::metaDataChanged, ctx, [this] { headersCame(); });
-        QObject::connect(r, &QNetworkReply::readyRead, ctx, [this] { bytesCame(); });
-        QObject::connect(r, &QNetworkReply::downloadProgress, ctx, [this] {
-            watch.noteReply(Clock::now());
-            checkLimits();
+        QObject::connect(s, &QIODevice::bytesWritten, ctx, [this] {
+            watch.noteTraffic(Clock::now());
+            if (socket && socket->bytesToWrite() == 0)
+                uploadDone = true;
+            keepWithinLimits();
         });
-        QObject::connect(r, &QNetworkReply::finished, ctx, [this] { hopEnded(); });
-        if (url.scheme() == QLatin1String("https"))
-            QObject::connect(r, &QNetworkReply::sslErrors, ctx, [this](const QList<QSslError>&) {
+        QObject::connect(s, &QIODevice::readyRead, ctx, [this] { bytesCame(); });
+        QObject::connect(s, &QAbstractSocket::disconnected, ctx, [this] { closed(); });
+        QObject::connect(s, &QAbstractSocket::errorOccurred, ctx, [this](QAbstractSocket::SocketError error) {
+            if (error == QAbstractSocket::RemoteHostClosedError)
+                return closed();
+            finish(TransportFailed, socket ? socket->errorString() : QStringLiteral("the connection failed"));
+        });
+        QObject::connect(s, &QAbstractSocket::proxyAuthenticationRequired, ctx,
+                         [this](const QNetworkProxy& asking, QAuthenticator* auth) {
+                             // Offered once: a second question means the proxy refused them.
+                             if (proxyCredentialsOffered || asking.user().isEmpty())
+                                 return;
+                             proxyCredentialsOffered = true;
+                             auth->setUser(asking.user());
+                             auth->setPassword(asking.password());
+                         });
+        if (tls) {
+            if (!clientCertificate.isEmpty()) {
+                const QList<QSslCertificate> certificates = QSslCertificate::fromPath(clientCertificate);
+                QFile keyFile(clientCertificate);
+                if (!certificates.isEmpty() && keyFile.open(QIODevice::ReadOnly)) {
+                    tls->setLocalCertificate(certificates.first());
+                    tls->setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+                }
+            }
+            QObject::connect(tls, &QSslSocket::sslErrors, ctx, [this, tls](const QList<QSslError>&) {
                 if (sslIgnoreFlags != 0)
-                    reply->ignoreSslErrors();
+                    tls->ignoreSslErrors();
             });
-        checkLimits();
+            QObject::connect(tls, &QSslSocket::encrypted, ctx, [this] { writeRequest(); });
+        }
+        if (!keepWithinLimits())
+            return;
+        if (tls)
+            tls->connectToHostEncrypted(url.host(), static_cast<quint16>(portOf(url)));
+        else if (toProxyItself())
+            s->connectToHost(proxy.hostName(), proxy.port());
+        else
+            s->connectToHost(url.host(), static_cast<quint16>(portOf(url)));
     }
 
-    int hopStatus() const { return reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0; }
-
-    bool followsThisHop(int status) const
+    // The one and only write of the request of this hop.
+    void writeRequest()
     {
-        return followRedirects && isRedirect(status) && reply->hasRawHeader("Location");
+        watch.noteTraffic(Clock::now());
+        QByteArray bytes = requestBytes();
+        bytes += body;
+        if (socket->write(bytes) != bytes.size())
+            return finish(TransportFailed, QStringLiteral("the request could not be sent"));
+        keepWithinLimits();
     }
 
-    void headersCame()
+    void bytesCame()
     {
+        if (!socket)
+            return;
+        const QByteArray piece = socket->readAll();
+        if (piece.isEmpty())
+            return void(keepWithinLimits());
         watch.noteReply(Clock::now());
-        const int status = hopStatus();
-        if (status <= 0 || headersSeen)
-            return checkLimits();
+        // A server that answers has the request.
+        uploadDone = true;
+        inbox += piece;
+        if (takeApart())
+            keepWithinLimits();
+    }
+
+    // The connection closed: what it still held is read, then the reply ends here.
+    void closed()
+    {
+        if (!socket)
+            return;
+        const QByteArray rest = socket->readAll();
+        if (!rest.isEmpty()) {
+            watch.noteReply(Clock::now());
+            inbox += rest;
+            if (!takeApart())
+                return;
+        }
+        if (!headersSeen)
+            return finish(TransportFailed, QStringLiteral("the connection closed before a reply came"));
+        if (bodyKind == BodyKind::UntilClose)
+            return complete();
+        finish(CutShort, QStringLiteral("the reply was cut short"));
+    }
+
+    // Takes apart what came: the status line and headers, then the body. False when the transfer
+    // has ended (and this object is gone).
+    bool takeApart()
+    {
+        while (!headersSeen) {
+            qsizetype end = inbox.indexOf("\r\n\r\n");
+            qsizetype separator = 4;
+            const qsizetype bare = inbox.indexOf("\n\n");
+            if (bare >= 0 && (end < 0 || bare < end)) {
+                end = bare;
+                separator = 2;
+            }
+            if (end < 0) {
+                if (inbox.size() <= MaxHeadBytes)
+                    return true;
+                finish(TransportFailed, QStringLiteral("the reply's headers are too long"));
+                return false;
+            }
+            const QByteArray head = inbox.left(end);
+            inbox.remove(0, end + separator);
+            if (!readHead(head))
+                return false;
+        }
+        return takeBody();
+    }
+
+    // One status line and its headers. False when the transfer has ended or moved on to another hop.
+    bool readHead(const QByteArray& head)
+    {
+        QList<QByteArray> lines = head.split('\n');
+        for (QByteArray& line : lines)
+            if (line.endsWith('\r'))
+                line.chop(1);
+        const QByteArray statusLine = lines.takeFirst();
+        const QList<QByteArray> parts = statusLine.split(' ');
+        bool numeric = false;
+        const int status = parts.size() >= 2 ? parts[1].toInt(&numeric) : 0;
+        if (!statusLine.startsWith("HTTP/1.") || !numeric || status < 100 || status > 999) {
+            finish(TransportFailed, QStringLiteral("the server did not answer in HTTP"));
+            return false;
+        }
+        // An interim answer ("100 Continue"): the real one follows.
+        if (status < 200)
+            return true;
         headersSeen = true;
-        skipBody = followsThisHop(status);
-        if (!skipBody) {
-            bool known = false;
-            const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-            // A reply that announces more than the cap fails before its body comes.
-            if (known && announced > maxBytes)
-                return finish(TooLarge, QStringLiteral("the reply is too large"));
-            if (sink.write && status >= 400)
-                return finish(ErrorStatus, QStringLiteral("the server answered with status %1").arg(status));
-            if (sink.sizeKnown && known && announced > 0 && !sizeReported) {
-                sizeReported = true;
-                const std::weak_ptr<int> alive = life;
-                sink.sizeKnown(announced);
-                if (alive.expired())
-                    return;
+        result.status = status;
+        result.statusText =
+            QString::fromLatin1(statusLine.mid(statusLine.indexOf(' ', statusLine.indexOf(' ') + 1) + 1));
+        if (parts.size() < 3)
+            result.statusText.clear();
+        QByteArray location;
+        QByteArray length;
+        bool chunked = false;
+        for (const QByteArray& line : lines) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            result.headers += name + ": " + value + "\r\n";
+            if (named(name, "Location"))
+                location = value;
+            else if (named(name, "Content-Length"))
+                length = value;
+            else if (named(name, "Transfer-Encoding"))
+                chunked = chunked || value.toLower().contains("chunked");
+        }
+        if (followRedirects && isRedirect(status) && !location.isEmpty()) {
+            redirect(status, location);
+            return false;
+        }
+        bool known = false;
+        const qint64 announced = length.toLongLong(&known);
+        known = known && announced >= 0 && !chunked;
+        if (method == "HEAD" || status == 204 || status == 304) {
+            bodyKind = BodyKind::None;
+        } else if (chunked) {
+            bodyKind = BodyKind::Chunked;
+        } else if (known) {
+            bodyKind = BodyKind::Length;
+            bodyLeft = announced;
+        } else {
+            bodyKind = BodyKind::UntilClose;
+        }
+        // A reply that announces more than the cap fails before its body comes.
+        if (bodyKind == BodyKind::Length && announced > maxBytes) {
+            finish(TooLarge, QStringLiteral("the reply is too large"));
+            return false;
+        }
+        if (sink.write && status >= 400) {
+            finish(ErrorStatus, QStringLiteral("the server answered with status %1").arg(status));
+            return false;
+        }
+        if (sink.sizeKnown && bodyKind == BodyKind::Length && announced > 0 && !sizeReported) {
+            sizeReported = true;
+            const std::weak_ptr<int> alive = life;
+            sink.sizeKnown(announced);
+            if (alive.expired())
+                return false;
+        }
+        return true;
+    }
+
+    // False when the transfer has ended.
+    bool takeBody()
+    {
+        switch (bodyKind) {
+        case BodyKind::None:
+            complete();
+            return false;
+        case BodyKind::UntilClose: {
+            const QByteArray piece = std::exchange(inbox, {});
+            return deliver(piece);
+        }
+        case BodyKind::Length: {
+            const QByteArray piece = inbox.left(bodyLeft);
+            inbox.remove(0, piece.size());
+            bodyLeft -= piece.size();
+            if (!deliver(piece))
+                return false;
+            if (bodyLeft > 0)
+                return true;
+            complete();
+            return false;
+        }
+        case BodyKind::Chunked:
+            return takeChunks();
+        }
+        return true;
+    }
+
+    bool takeChunks()
+    {
+        while (true) {
+            if (chunkStage == ChunkStage::Data) {
+                const QByteArray piece = inbox.left(bodyLeft);
+                inbox.remove(0, piece.size());
+                bodyLeft -= piece.size();
+                if (!deliver(piece))
+                    return false;
+                if (bodyLeft > 0)
+                    return true;
+                chunkStage = ChunkStage::DataEnd;
+                continue;
+            }
+            const qsizetype end = inbox.indexOf('\n');
+            if (end < 0) {
+                if (inbox.size() <= MaxHeadBytes)
+                    return true;
+                finish(TransportFailed, QStringLiteral("the reply's chunks are malformed"));
+                return false;
+            }
+            QByteArray line = inbox.left(end).trimmed();
+            inbox.remove(0, end + 1);
+            if (chunkStage == ChunkStage::DataEnd) {
+                if (!line.isEmpty()) {
+                    finish(TransportFailed, QStringLiteral("the reply's chunks are malformed"));
+                    return false;
+                }
+                chunkStage = ChunkStage::Size;
+            } else if (chunkStage == ChunkStage::Size) {
+                const qsizetype extension = line.indexOf(';');
+                if (extension >= 0)
+                    line.truncate(extension);
+                bool valid = false;
+                const qint64 size = line.trimmed().toLongLong(&valid, 16);
+                if (!valid || size < 0) {
+                    finish(TransportFailed, QStringLiteral("the reply's chunks are malformed"));
+                    return false;
+                }
+                if (size == 0) {
+                    chunkStage = ChunkStage::Trailer;
+                } else {
+                    if (kept + size > maxBytes) {
+                        finish(TooLarge, QStringLiteral("the reply is too large"));
+                        return false;
+                    }
+                    bodyLeft = size;
+                    chunkStage = ChunkStage::Data;
+                }
+            } else if (line.isEmpty()) { // the end of the trailer
+                complete();
+                return false;
             }
         }
-        checkLimits();
     }
 
-    // False when the transfer has ended (and this object is gone).
-    bool bytesCame()
+    // Keeps a piece of the body or hands it to the sink. False when the transfer has ended.
+    bool deliver(const QByteArray& piece)
     {
-        watch.noteReply(Clock::now());
-        const QByteArray piece = reply->readAll();
-        hopBytes += piece.size();
-        if (skipBody || piece.isEmpty())
-            return keepWithinLimits();
+        if (piece.isEmpty())
+            return true;
         if (kept + piece.size() > maxBytes) {
             finish(TooLarge, QStringLiteral("the reply is too large"));
             return false;
         }
         kept += piece.size();
-        if (sink.write) {
-            // Handed over in pieces of a bounded size, however much came at once.
-            constexpr qsizetype SinkPiece = 64 * 1024;
-            const std::weak_ptr<int> alive = life;
-            for (qsizetype at = 0; at < piece.size(); at += SinkPiece) {
-                const bool taken = sink.write(piece.constData() + at, std::min(SinkPiece, piece.size() - at));
-                if (alive.expired())
-                    return false;
-                if (!taken) {
-                    finish(SinkRefused, QStringLiteral("the body could not be taken"));
-                    return false;
-                }
-            }
-        } else {
+        if (!sink.write) {
             result.body += piece;
+            return true;
         }
-        return keepWithinLimits();
+        // Handed over in pieces of a bounded size, however much came at once.
+        constexpr qsizetype SinkPiece = 64 * 1024;
+        const std::weak_ptr<int> alive = life;
+        for (qsizetype at = 0; at < piece.size(); at += SinkPiece) {
+            const bool taken = sink.write(piece.constData() + at, std::min(SinkPiece, piece.size() - at));
+            if (alive.expired())
+                return false;
+            if (!taken) {
+                finish(SinkRefused, QStringLiteral("the body could not be taken"));
+                return false;
+            }
+        }
+        return true;
     }
 
-    void hopEnded()
-    {
-        if (reply->bytesAvailable() > 0 && !bytesCame())
-            return;
-        const int status = hopStatus();
-        const QNetworkReply::NetworkError error = reply->error();
-        const bool transportError =
-            error != QNetworkReply::NoError && (status <= 0 || error < QNetworkReply::ProxyConnectionRefusedError);
-        if (transportError)
-            return finish(TransportFailed, reply->errorString());
-        const QByteArray announced = reply->rawHeader("Content-Length");
-        const bool bodyExpected = method != "HEAD" && status != 204 && status != 304 && status >= 200;
-        if (bodyExpected && !announced.isEmpty() && !reply->hasRawHeader("Content-Encoding") &&
-            hopBytes < announced.toLongLong())
-            return finish(CutShort, QStringLiteral("the reply was cut short"));
-        if (skipBody)
-            return redirect(status);
-        if (sink.write && status >= 400)
-            return finish(ErrorStatus, QStringLiteral("the server answered with status %1").arg(status));
-        result.status = status;
-        result.statusText = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        for (const auto& [name, value] : reply->rawHeaderPairs()) {
-            // Qt joins repeated Set-Cookie headers with line feeds: each goes on a line of its own.
-            for (const QByteArray& line : value.split('\n'))
-                result.headers += name + ": " + line + "\r\n";
-        }
-        finish(NoError, {});
-    }
+    void complete() { finish(NoError, {}); }
 
-    void redirect(int status)
+    void redirect(int status, const QByteArray& location)
     {
         if (redirectsLeft <= 0)
             return finish(TooManyRedirects, QStringLiteral("too many redirects"));
         --redirectsLeft;
-        const QUrl target = url.resolved(QUrl::fromEncoded(wireUrl(QString::fromUtf8(reply->rawHeader("Location")))));
-        if (!target.isValid() || !isWebScheme(target))
+        const QUrl target = url.resolved(QUrl::fromEncoded(wireUrl(QString::fromUtf8(location))));
+        if (!target.isValid() || !isWebScheme(target) || target.host().isEmpty())
             return finish(RedirectRefused, QStringLiteral("a redirect leads outside http and https"));
         // As browsers do: 303 turns everything but HEAD into GET, 301 and 302 turn POST into GET.
         if ((status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST")) {
             method = "GET";
             body.clear();
             std::erase_if(headers, [](const auto& header) {
-                return header.first.compare("Content-Type", Qt::CaseInsensitive) == 0 ||
-                       header.first.compare("Content-Length", Qt::CaseInsensitive) == 0;
+                return named(header.first, "Content-Type") || named(header.first, "Content-Length");
             });
         }
         // Nothing that carries the address asked for (its query holds the user's name and
@@ -479,14 +670,23 @@ struct PlatformRequest::Transfer {
         if (!sameOrigin(url, target))
             std::erase_if(headers, [this](const auto& header) { return carriesRequest(header.first, header.second); });
         remember(target);
-        QNetworkReply* old = reply;
-        QObject::disconnect(old, nullptr, context.get(), nullptr);
-        old->deleteLater();
+        dropSocket();
         url = target;
         sendHop();
     }
 
-    void checkLimits() { keepWithinLimits(); }
+    // Closes the connection of the hop. The socket may be inside one of its own signals: it is let
+    // go, not deleted here.
+    void dropSocket()
+    {
+        if (QTcpSocket* s = socket) {
+            socket = nullptr;
+            QObject::disconnect(s, nullptr, context.get(), nullptr);
+            s->setParent(nullptr);
+            s->abort();
+            s->deleteLater();
+        }
+    }
 
     // Ends the transfer when one of its limits has passed, else sets the timer for the next one
     // that can pass. False when it ended.
@@ -509,19 +709,11 @@ struct PlatformRequest::Transfer {
         return true;
     }
 
-    // Ends the exchange: the owner keeps the outcome, this transfer goes, then `done` runs. Nothing
-    // of this object is touched once the owner has it.
+    // Ends the exchange: the connection closes, the owner keeps the outcome, this transfer goes,
+    // then `done` runs. Nothing of this object is touched once the owner has it.
     void finish(int code, const QString& error)
     {
-        if (QNetworkReply* r = reply) {
-            reply = nullptr;
-            QObject::disconnect(r, nullptr, context.get(), nullptr);
-            if (r->isRunning())
-                r->abort();
-            r->deleteLater();
-        }
-        if (manager)
-            QObject::disconnect(manager, nullptr, context.get(), nullptr);
+        dropSocket();
         if (limitTimer)
             limitTimer->stop();
         auto outcome = std::make_unique<Reply>(std::move(result));
@@ -553,8 +745,6 @@ void PlatformRequest::finished(std::unique_ptr<Reply> reply)
     m_reply = std::move(reply);
     // The transfer may be inside one of its own signals: its objects are let go, not used again.
     std::unique_ptr<Transfer> ended = std::move(m_transfer);
-    if (ended && ended->proxyManager)
-        ended->proxyManager.release()->deleteLater();
 }
 
 void PlatformRequest::open(const QString& method, const QString& url)

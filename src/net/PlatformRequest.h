@@ -12,12 +12,13 @@
 
 namespace lanque {
 
-// The HTTP engine under HttpRequest and WebFetch, on Qt's network access manager (one per thread,
-// created on first use). The transfer runs on the calling thread's event loop: send() is awaited,
-// and each phase of the transfer has its own limit, read from what the reply reports (the
-// connection starting, the request sent, reply bytes moving). It speaks the small call set the
-// request object was designed around: Open, SetRequestHeader, SetTimeouts, SetProxy,
-// SetCredentials, Option, Send, Abort and the response reads.
+// The HTTP engine under HttpRequest and WebFetch: a small HTTP/1.1 client on a socket of its own
+// (TLS only for an https address), driven by the calling thread's event loop. send() is awaited;
+// each exchange has its own connection, closed when it ends, and its request is written to it
+// exactly once, never sent again by the engine. Each phase of the transfer has its own limit (the
+// name resolved, the connection made, the request written, reply bytes moving). It speaks the
+// small call set the request object was designed around: Open, SetRequestHeader, SetTimeouts,
+// SetProxy, SetCredentials, Option, Send, Abort and the response reads.
 //
 // Failures are values: after a failed send the body is empty, the status 0 and lastError() says why.
 class PlatformRequest {
@@ -90,7 +91,8 @@ class PlatformRequest {
     void setCredentials(const QString& user, const QString& password, int target);
     // A PEM file holding the certificate and its key, offered to https servers that ask.
     void setClientCertificate(const QString& certificateFile);
-    // Kept for the call set; Qt answers a server's challenge only with credentials given here.
+    // Kept for the call set: server credentials given here go with the request to the address
+    // asked for, as Basic authorization.
     void setAutoLogonPolicy(int policy);
     QVariant option(int number) const;
     void setOption(int number, const QVariant& value);

@@ -430,11 +430,7 @@ class ClosingServer {
     std::thread m_thread;
 };
 
-// Fails on Qt 6.4: its HTTP channel writes the request again (up to twice, whatever the method)
-// when the connection closes after the request went and before any reply byte, and the network
-// access manager offers no way to turn that off. Enabled again once the engine sends each request
-// exactly once.
-TEST(HttpRequestFailures, DISABLED_AConnectionClosedWithoutAReplyIsNotSentAgain)
+TEST(HttpRequestFailures, AConnectionClosedWithoutAReplyIsNotSentAgain)
 {
     // The service may have acted on the request (a take, a payment) before it closed.
     for (const char* method : {"GET", "POST"}) {

@@ -43,12 +43,11 @@ TEST_F(WebFetchTest, ABareFetchSendsExactlyTheDefaultHeaders)
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(sent.header(name), value) << name;
-    // Beside them only what every request of Qt's HTTP stack carries: Host, its connection header
-    // and the encodings it decodes.
-    EXPECT_EQ(sent.headers.size(), expected.size() + 3);
-
-    for (const char* own : {"Host", "Connection", "Accept-Encoding"})
-        EXPECT_TRUE(sent.hasHeader(own)) << own;
+    // Beside them only what every request of the engine carries: Host, and the connection ending
+    // with the exchange. No encoding is asked for: nothing is decoded.
+    EXPECT_EQ(sent.headers.size(), expected.size() + 2);
+    EXPECT_TRUE(sent.hasHeader("Host"));
+    EXPECT_EQ(sent.header("Connection"), "close");
 }
 
 TEST_F(WebFetchTest, GivenHeadersWinAndKeepAliveIsNeverSent)
@@ -61,7 +60,7 @@ TEST_F(WebFetchTest, GivenHeadersWinAndKeepAliveIsNeverSent)
     EXPECT_EQ(sent.header("User-Agent"), "Own/2");
     EXPECT_EQ(sent.header("X-Extra"), "1");
     // The given line is not sent: what goes is the connection header of the engine itself.
-    EXPECT_EQ(sent.header("Connection"), "Keep-Alive");
+    EXPECT_EQ(sent.header("Connection"), "close");
 
     r.headers = QStringLiteral("Connection: close\r\n");
     wait(WebFetch(r));
