@@ -446,3 +446,41 @@ TEST(HttpRequestFailures, AConnectionClosedWithoutAReplyIsNotSentAgain)
 }
 
 } // namespace
+
+namespace {
+
+// A plain address through an HTTP proxy goes to the proxy itself, naming the whole address, with
+// the proxy's credentials; an https address goes through a tunnel the proxy is asked to open.
+// (After the test of TLS loading: the tunnel loads it.)
+TEST(Proxy, APlainAddressIsAskedOfTheProxyAndAnHttpsOneTunnels)
+{
+    SilentServer proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    HttpRequest plain;
+    plain.setProxy(QStringLiteral("127.0.0.1:%1").arg(proxy.port()), QStringLiteral("pu"), QStringLiteral("pp"));
+    plain.open(QStringLiteral("GET"), QStringLiteral("http://lanque.invalid:8080/a?b=1"));
+    wait(plain.send());
+    EXPECT_EQ(plain.status(), 200) << plain.lastError().toStdString();
+    EXPECT_EQ(plain.responseBody(), QByteArray("ok"));
+    const std::string asked = proxy.received();
+    EXPECT_EQ(asked.rfind("GET http://lanque.invalid:8080/a?b=1 HTTP/1.1\r\n", 0), 0u) << asked;
+    EXPECT_NE(asked.find("\r\nHost: lanque.invalid:8080\r\n"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("\r\nProxy-Authorization: Basic " + QByteArray("pu:pp").toBase64().toStdString() + "\r\n"),
+              std::string::npos)
+        << asked;
+
+    // This proxy refuses to open the tunnel.
+    SilentServer tunnel("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+    HttpRequest secure;
+    secure.setTimeouts(300, 300, 300, 300);
+    secure.setProxy(QStringLiteral("127.0.0.1:%1").arg(tunnel.port()));
+    secure.open(QStringLiteral("GET"), QStringLiteral("https://lanque.invalid/a?b=1"));
+    wait(secure.send());
+    EXPECT_EQ(secure.status(), 0);
+    EXPECT_FALSE(secure.lastError().isEmpty());
+    const std::string opened = tunnel.received();
+    EXPECT_EQ(opened.rfind("CONNECT lanque.invalid:443 HTTP/1.1\r\n", 0), 0u) << opened;
+    // Nothing of the request itself reaches the proxy.
+    EXPECT_EQ(opened.find("b=1"), std::string::npos) << opened;
+}
+
+} // namespace
