@@ -484,3 +484,54 @@ TEST(Proxy, APlainAddressIsAskedOfTheProxyAndAnHttpsOneTunnels)
 }
 
 } // namespace
+
+namespace {
+
+// How a reply's body is told apart: by its announced length, by chunks, or by the connection
+// closing; an interim answer is passed over; a reply cut short reads as none.
+TEST(ReplyFraming, EachWayABodyCanComeIsRead)
+{
+    using lanque::test::TrickleServer;
+    const struct Case {
+        const char* what;
+        std::string head;
+        std::string body;
+        int status;
+        QByteArray read;
+    } cases[] = {
+        {"announced", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n", "hello", 200, "hello"},
+        {"until closed", "HTTP/1.1 200 OK\r\n\r\n", "hello", 200, "hello"},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "2;x=y\r\nhe\r\n3\r\nllo\r\n0\r\nX-Trailer: 1\r\n\r\n", 200, "hello"},
+        {"after an interim answer", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Made\r\nContent-Length: 5\r\n\r\n",
+         "hello", 201, "hello"},
+        {"chunks cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "5\r\nhel", 0, ""},
+        {"length cut short", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n", "hello", 0, ""},
+    };
+    for (const Case& c : cases) {
+        TrickleServer server(c.head, c.body, std::chrono::milliseconds(1));
+        HttpRequest r;
+        r.setTimeouts(2000, 2000, 2000, 2000);
+        r.open(QStringLiteral("GET"), QString::fromStdString(server.url()));
+        wait(r.send());
+        EXPECT_EQ(r.status(), c.status) << c.what << ": " << r.lastError().toStdString();
+        EXPECT_EQ(r.responseBody(), c.read) << c.what;
+        EXPECT_EQ(r.lastError().isEmpty(), c.status != 0) << c.what;
+    }
+}
+
+TEST(ReplyFraming, StatusTextAndEveryHeaderLineComeBack)
+{
+    SilentServer server("HTTP/1.1 404 Not Here\r\nX-One: 1\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n"
+                        "Content-Length: 2\r\n\r\nno");
+    HttpRequest r;
+    r.open(QStringLiteral("GET"), QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
+    wait(r.send());
+    EXPECT_EQ(r.status(), 404);
+    EXPECT_EQ(r.statusText(), QStringLiteral("Not Here"));
+    EXPECT_EQ(r.responseBody(), QByteArray("no"));
+    EXPECT_EQ(r.allResponseHeaders(),
+              QStringLiteral("X-One: 1\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\nContent-Length: 2\r\n"));
+}
+
+} // namespace
