@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-// The transport runs on Qt's network access manager, driven by an event loop: the tests make the
+// The transport runs on sockets driven by an event loop: the tests make the
 // application object first and wait for each exchange in a local loop.
 int main(int argc, char** argv)
 {
