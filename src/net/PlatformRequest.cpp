@@ -249,6 +249,11 @@ struct PlatformRequest::Transfer {
         QObject::connect(limitTimer, &QTimer::timeout, context.get(), [this] { keepWithinLimits(); });
         if (!url.isValid() || !isWebScheme(url) || url.host().isEmpty())
             return finish(TransportFailed, QStringLiteral("the address is not an http or https address"));
+        // The method goes on the request line as it is: only letters, digits and the few marks a
+        // method may have, so that it can never start another line.
+        static const QRegularExpression token(QStringLiteral("^[A-Z0-9!#$%&'*+.^_`|~-]+$"));
+        if (!token.match(QString::fromLatin1(method)).hasMatch())
+            return finish(TransportFailed, QStringLiteral("the method is not a valid one"));
         viaProxy = r.m_proxySetting == ProxyNamed && !r.m_proxyServer.trimmed().isEmpty() &&
                    !bypassed(url.host(), r.m_proxyBypass);
         if (viaProxy)
