@@ -41,7 +41,7 @@ supp="$PWD/scripts/sanitize"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_init_order=1"
 export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
-# Qt, GLib, libcurl and the other system libraries are not built with ThreadSanitizer: their own
+# Qt, GLib and the other system libraries are not built with ThreadSanitizer: their own
 # locks (Qt's futex-based QMutex) are invisible to it, so the memory their code allocates, frees
 # or copies through the intercepted C functions looks unordered between their threads.
 # ignore_noninstrumented_modules drops exactly those accesses (made from a library that is not

@@ -18,7 +18,6 @@
 #include "app/probes/WindowProbes.h"
 #include "core/numbers/NumberRows.h"
 #include "core/service/ServiceCalls.h"
-#include "platform/base/Worker.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/TakePage.h"
 #include "ui/numbers/CodePoller.h"
@@ -251,6 +250,5 @@ int main(int argc, char* argv[])
         QCoreApplication::exit(result);
     });
     QApplication::exec();
-    platform::Worker::stopAll();
     return result;
 }

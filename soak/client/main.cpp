@@ -12,7 +12,6 @@
 #include "app/LaunchOptions.h"
 #include "core/Timing.h"
 #include "platform/MessageBox.h"
-#include "platform/base/Worker.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -114,6 +113,5 @@ int main(int argc, char* argv[])
         QCoreApplication::exit(result);
     });
     QApplication::exec();
-    platform::Worker::stopAll();
     return result;
 }

@@ -92,7 +92,6 @@ void HttpRequest::setDefaults()
 {
     m_url.clear();
     m_isPost = false;
-    m_async = false;
     m_autoHeaders = true;
     m_userAgentSet = false;
     m_contentTypeSet = false;
@@ -237,29 +236,10 @@ void HttpRequest::beforeSend()
 
 void HttpRequest::afterSend(bool keepOnDelete)
 {
-    if (m_async || m_cookieMode == 0)
-        return;
     if (m_cookieMode == 1)
         mergeSetCookies(keepOnDelete);
-    else
+    else if (m_cookieMode == 2)
         storeSetCookies(keepOnDelete);
-    if (m_followRedirects)
-        followRedirect(keepOnDelete);
-}
-
-void HttpRequest::followRedirect(bool keepOnDelete)
-{
-    const QString target = location(true);
-    if (target.isEmpty()) {
-        m_redirectCount = 0;
-        return;
-    }
-    if (++m_redirectCount > MaxRedirectHops) {
-        m_redirectCount = 0; // the reply of the last hop stays as the result
-        return;
-    }
-    open(QStringLiteral("GET"), target, false);
-    send(std::nullopt, keepOnDelete); // ends in followRedirect again
 }
 
 std::shared_ptr<PlatformRequest> HttpRequest::platformObject(std::shared_ptr<PlatformRequest> replacement)
@@ -288,9 +268,8 @@ void HttpRequest::setCookieMode(int mode)
         setPlatformRedirects(true);
 }
 
-void HttpRequest::open(const QString& method, const QString& url, bool async)
+void HttpRequest::open(const QString& method, const QString& url)
 {
-    m_async = async;
     if (m_autoHeaders) {
         m_isPost = method.compare(QStringLiteral("POST"), Qt::CaseInsensitive) == 0;
         m_userAgentSet = false;
@@ -303,23 +282,20 @@ void HttpRequest::open(const QString& method, const QString& url, bool async)
 
     if (m_cookieMode != 0 && m_cookiesChanged) {
         // Start on a fresh engine so that nothing of the previous exchange lingers. The limits
-        // and the stop flag the caller set are carried over.
+        // the caller set are carried over.
         int resolve = 0, connect = 0, sendMs = 0, receive = 0;
         int total = PlatformRequest::TotalFromPhases;
         qint64 maxReply = PlatformRequest::DefaultMaxReplyBytes;
-        const std::atomic<bool>* stop = nullptr;
         if (m_platform) {
             m_platform->timeouts(resolve, connect, sendMs, receive);
             total = m_platform->totalTimeout();
             maxReply = m_platform->maxReplyBytes();
-            stop = m_platform->stopFlag();
         }
         release();
         create();
         m_platform->setTimeouts(resolve, connect, sendMs, receive);
         m_platform->setTotalTimeout(total);
         m_platform->setMaxReplyBytes(maxReply);
-        m_platform->setStopFlag(stop);
         m_cookiesChanged = false;
         setPlatformRedirects(false);
         applyCertOption();
@@ -331,48 +307,59 @@ void HttpRequest::open(const QString& method, const QString& url, bool async)
     }
     if (!m_platform)
         create();
-    m_platform->open(method, m_url, async);
+    m_platform->open(method, m_url);
 }
 
-bool HttpRequest::sendBody(const std::optional<QByteArray>& body, bool keepOnDelete)
+QCoro::Task<bool> HttpRequest::sendBody(std::optional<QByteArray> body, bool keepOnDelete)
 {
-    if (!m_platform)
-        return true;
-    beforeSend();
-    if (m_autoHeaders)
-        addDefaultHeaders(body.has_value());
-    m_platform->send(body.value_or(QByteArray()));
-    afterSend(keepOnDelete);
-    return true;
+    m_aborted = false;
+    while (m_platform) {
+        beforeSend();
+        if (m_autoHeaders)
+            addDefaultHeaders(body.has_value());
+        // The engine is held by this frame: a redirect below replaces this object's.
+        const std::shared_ptr<PlatformRequest> engine = m_platform;
+        const QByteArray sent = body.value_or(QByteArray());
+        co_await engine->send(sent);
+        if (m_aborted || m_cookieMode == 0)
+            co_return true;
+        afterSend(keepOnDelete);
+        if (!m_followRedirects)
+            co_return true;
+        // In the cookie modes the object follows redirects itself, each hop a plain GET with the
+        // cookies as they stand.
+        const QString target = location(true);
+        if (target.isEmpty()) {
+            m_redirectCount = 0;
+            co_return true;
+        }
+        if (++m_redirectCount > MaxRedirectHops) {
+            m_redirectCount = 0; // the reply of the last hop stays as the result
+            co_return true;
+        }
+        open(QStringLiteral("GET"), target);
+        body.reset();
+    }
+    co_return true;
 }
 
-bool HttpRequest::sendBytes(const std::optional<QByteArray>& body, bool keepOnDelete)
+QCoro::Task<bool> HttpRequest::sendBytes(std::optional<QByteArray> body, bool keepOnDelete)
 {
-    return sendBody(body, keepOnDelete);
+    return sendBody(std::move(body), keepOnDelete);
 }
 
-bool HttpRequest::send(const std::optional<QString>& body, bool keepOnDelete)
+QCoro::Task<bool> HttpRequest::send(std::optional<QString> body, bool keepOnDelete)
 {
     if (!body)
         return sendBody(std::nullopt, keepOnDelete);
     return sendBody(gbkEncode(*body), keepOnDelete);
 }
 
-bool HttpRequest::waitForResponse(int seconds)
-{
-    return m_platform && m_platform->waitForResponse(seconds);
-}
-
 void HttpRequest::abort()
 {
+    m_aborted = true;
     if (m_platform)
         m_platform->abort();
-}
-
-void HttpRequest::setStopFlag(const std::atomic<bool>* flag)
-{
-    if (m_platform)
-        m_platform->setStopFlag(flag);
 }
 
 QByteArray HttpRequest::responseBody() const
@@ -745,42 +732,44 @@ bool HttpRequest::deleteCookies(const QString& names)
     return changed;
 }
 
-bool HttpRequest::withRetry(const QString& method, const QString& url, const std::optional<QByteArray>& body,
-                            const QString& cookies, const QString& headers, const QString& proxy, int attempts)
+QCoro::Task<bool> HttpRequest::withRetry(QString method, QString url, std::optional<QByteArray> body, QString cookies,
+                                         QString headers, QString proxy, int attempts)
 {
     int lastStatus = 0;
     for (int i = 0; i < attempts; ++i) {
         if (!proxy.isEmpty())
             setProxy(proxy, m_proxyUser, m_proxyPassword);
-        open(method, url, false);
+        open(method, url);
         if (!headers.isEmpty())
             setRequestHeaders(headers);
         if (!cookies.isEmpty())
             setCookies(cookies);
-        sendBytes(body);
+        co_await sendBytes(body);
         lastStatus = status();
-        if (lastStatus >= 1 && lastStatus != 504 && lastStatus != 407)
+        if (m_aborted || (lastStatus >= 1 && lastStatus != 504 && lastStatus != 407))
             break;
     }
-    return lastStatus == 200 || lastStatus == 301 || lastStatus == 302;
+    co_return lastStatus == 200 || lastStatus == 301 || lastStatus == 302;
 }
 
-bool HttpRequest::getWithRetry(const QString& url, const QString& cookies, const QString& headers, const QString& proxy,
-                               int attempts)
+QCoro::Task<bool> HttpRequest::getWithRetry(QString url, QString cookies, QString headers, QString proxy, int attempts)
 {
-    return withRetry(QStringLiteral("GET"), url, std::nullopt, cookies, headers, proxy, attempts);
+    return withRetry(QStringLiteral("GET"), std::move(url), std::nullopt, std::move(cookies), std::move(headers),
+                     std::move(proxy), attempts);
 }
 
-bool HttpRequest::postWithRetry(const QString& url, const QString& body, const QString& cookies, const QString& headers,
-                                const QString& proxy, int attempts)
+QCoro::Task<bool> HttpRequest::postWithRetry(QString url, QString body, QString cookies, QString headers, QString proxy,
+                                             int attempts)
 {
-    return withRetry(QStringLiteral("POST"), url, gbkEncode(body), cookies, headers, proxy, attempts);
+    return withRetry(QStringLiteral("POST"), std::move(url), gbkEncode(body), std::move(cookies), std::move(headers),
+                     std::move(proxy), attempts);
 }
 
-bool HttpRequest::postBytesWithRetry(const QString& url, const QByteArray& body, const QString& cookies,
-                                     const QString& headers, const QString& proxy, int attempts)
+QCoro::Task<bool> HttpRequest::postBytesWithRetry(QString url, QByteArray body, QString cookies, QString headers,
+                                                  QString proxy, int attempts)
 {
-    return withRetry(QStringLiteral("POST"), url, body, cookies, headers, proxy, attempts);
+    return withRetry(QStringLiteral("POST"), std::move(url), std::move(body), std::move(cookies), std::move(headers),
+                     std::move(proxy), attempts);
 }
 
 } // namespace lanque

@@ -2,6 +2,7 @@
 #include "PlatformRequest.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QIODevice>
 #include <QString>
 #include <QVariant>
@@ -16,8 +17,9 @@ namespace lanque {
 // redirects in those modes, proxy credentials, and retrying helpers.
 //
 // The client's own use: construct, setTimeouts(15000, 15000, 15000, 15000), open("GET", url),
-// send(), responseAsText(). Nothing throws; after a failed send the body is empty, the status 0
-// and lastError() tells why.
+// co_await send(), responseAsText(). Nothing throws; after a failed send the body is empty, the
+// status 0 and lastError() tells why. The sends are awaited on the calling thread's event loop;
+// the object must outlive them, and abort() ends one at once.
 //
 // Certificates are verified unless setIgnoreCertErrors(true) is called.
 class HttpRequest {
@@ -46,8 +48,8 @@ class HttpRequest {
 
     void addDefaultHeaders(bool bodyGiven);
     void beforeSend();
+    // Takes the cookies of the reply in the cookie modes.
     void afterSend(bool keepOnDelete);
-    void followRedirect(bool keepOnDelete = false);
 
     std::shared_ptr<PlatformRequest> platformObject(std::shared_ptr<PlatformRequest> replacement = nullptr);
     QString lastError() const;
@@ -55,15 +57,16 @@ class HttpRequest {
     void setAutoHeaders(bool on = true);
     void setCookieMode(int mode = 1);
 
-    void open(const QString& method, const QString& url, bool async = false);
+    void open(const QString& method, const QString& url);
     void open(const QString& url) { open(QStringLiteral("GET"), url); }
-    bool sendBytes(const std::optional<QByteArray>& body = std::nullopt, bool keepOnDelete = true);
+    // Completes when the exchange has ended (in the cookie modes, after the object's own
+    // following of redirects); true unless there was no request object.
+    QCoro::Task<bool> sendBytes(std::optional<QByteArray> body = std::nullopt, bool keepOnDelete = true);
     // A text body goes out in GBK, the service's code page.
-    bool send(const std::optional<QString>& body = std::nullopt, bool keepOnDelete = true);
-    bool waitForResponse(int seconds);
+    QCoro::Task<bool> send(std::optional<QString> body = std::nullopt, bool keepOnDelete = true);
+    // Ends the send in flight at once (it completes, as a failed one, before this returns) and
+    // any redirect or retry it would still make.
     void abort();
-    // The caller's stop request (a worker's): while set, transfers end at once. Outlives this object.
-    void setStopFlag(const std::atomic<bool>* flag);
 
     QByteArray responseBody() const;
     QString responseAsText() const;   // the body as GBK text
@@ -111,12 +114,12 @@ class HttpRequest {
     bool addCookies(const QString& pairs);
     bool deleteCookies(const QString& names);
 
-    bool getWithRetry(const QString& url, const QString& cookies = {}, const QString& headers = {},
-                      const QString& proxy = {}, int attempts = 5);
-    bool postWithRetry(const QString& url, const QString& body, const QString& cookies = {},
-                       const QString& headers = {}, const QString& proxy = {}, int attempts = 5);
-    bool postBytesWithRetry(const QString& url, const QByteArray& body, const QString& cookies = {},
-                            const QString& headers = {}, const QString& proxy = {}, int attempts = 5);
+    QCoro::Task<bool> getWithRetry(QString url, QString cookies = {}, QString headers = {}, QString proxy = {},
+                                   int attempts = 5);
+    QCoro::Task<bool> postWithRetry(QString url, QString body, QString cookies = {}, QString headers = {},
+                                    QString proxy = {}, int attempts = 5);
+    QCoro::Task<bool> postBytesWithRetry(QString url, QByteArray body, QString cookies = {}, QString headers = {},
+                                         QString proxy = {}, int attempts = 5);
 
     // Read-only views of the state, for callers and tests.
     QString url() const { return m_url; }
@@ -127,16 +130,16 @@ class HttpRequest {
     bool cookiesChanged() const { return m_cookiesChanged; }
 
   private:
-    bool sendBody(const std::optional<QByteArray>& body, bool keepOnDelete);
-    bool withRetry(const QString& method, const QString& url, const std::optional<QByteArray>& body,
-                   const QString& cookies, const QString& headers, const QString& proxy, int attempts);
+    QCoro::Task<bool> sendBody(std::optional<QByteArray> body, bool keepOnDelete);
+    QCoro::Task<bool> withRetry(QString method, QString url, std::optional<QByteArray> body, QString cookies,
+                                QString headers, QString proxy, int attempts);
     void setPlatformRedirects(bool on);
     void applyCertOption();
 
     std::shared_ptr<PlatformRequest> m_platform;
     QString m_url;
     bool m_isPost = false;
-    bool m_async = false;
+    bool m_aborted = false;
     bool m_autoHeaders = true;
     bool m_userAgentSet = false;
     bool m_contentTypeSet = false;

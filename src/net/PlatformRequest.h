@@ -1,24 +1,24 @@
 #pragma once
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QVariant>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace lanque {
 
-// The HTTP engine under HttpRequest and WebFetch: one libcurl easy handle, driven through a private
-// multi handle so that each phase of a transfer has its own limit (libcurl alone bounds only the
-// connection and the whole transfer). It speaks the small call set the request object was designed
-// around: Open, SetRequestHeader, SetTimeouts, SetProxy, SetCredentials, Option, Send,
-// WaitForResponse, Abort and the response reads.
+// The HTTP engine under HttpRequest and WebFetch: a small HTTP/1.1 client on a socket of its own
+// (TLS only for an https address), driven by the calling thread's event loop. send() is awaited;
+// each exchange has its own connection, closed when it ends, and its request is written to it
+// exactly once, never sent again by the engine. Each phase of the transfer has its own limit (the
+// name resolved, the connection made, the request written, reply bytes moving). It speaks the
+// small call set the request object was designed around: Open, SetRequestHeader, SetTimeouts,
+// SetProxy, SetCredentials, Option, Send, Abort and the response reads.
 //
 // Failures are values: after a failed send the body is empty, the status 0 and lastError() says why.
 class PlatformRequest {
@@ -37,14 +37,28 @@ class PlatformRequest {
     static constexpr qint64 DefaultMaxReplyBytes = 1024 * 1024;
     static constexpr int TotalFromPhases = -1;
 
+    // lastErrorCode() after a send: 0 when a reply came (whatever its status).
+    enum Error {
+        NoError = 0,
+        Aborted,
+        TimedOut,
+        TooLarge,
+        RedirectRefused,
+        TooManyRedirects,
+        CutShort,
+        ErrorStatus,
+        SinkRefused,
+        TransportFailed,
+    };
+
     PlatformRequest();
     ~PlatformRequest();
     PlatformRequest(const PlatformRequest&) = delete;
     PlatformRequest& operator=(const PlatformRequest&) = delete;
 
-    // Starts a new request: request headers and the previous reply are dropped; time-outs, proxy,
-    // credentials and options stay.
-    void open(const QString& method, const QString& url, bool async);
+    // Starts a new request: a transfer still running is aborted; request headers and the previous
+    // reply are dropped; time-outs, proxy, credentials and options stay.
+    void open(const QString& method, const QString& url);
     // Sets (or replaces) one request header. CR and LF are removed from name and value, so a value
     // can never add a header. An empty value sends the header empty.
     void setRequestHeader(const QString& name, const QString& value);
@@ -75,22 +89,23 @@ class PlatformRequest {
     void setBodySink(BodySink sink) { m_sink = std::move(sink); }
     void setProxy(int setting, const QString& server, const QString& bypass = {});
     void setCredentials(const QString& user, const QString& password, int target);
+    // A PEM file holding the certificate and its key, offered to https servers that ask.
     void setClientCertificate(const QString& certificateFile);
+    // Kept for the call set: server credentials given here go with the request to the address
+    // asked for, as Basic authorization.
     void setAutoLogonPolicy(int policy);
     QVariant option(int number) const;
     void setOption(int number, const QVariant& value);
 
-    // Sends the request. Synchronous unless opened async; then the transfer runs on its own thread
-    // and waitForResponse() waits for it. Returns false when nothing was opened.
-    bool send(const QByteArray& body = {});
-    // Seconds; a negative value waits without limit. True once the reply is complete.
-    bool waitForResponse(int seconds);
-    // Ends a running transfer (from any thread). Its reply reads as a failed one.
+    // Sends the request and completes when the exchange has ended, either way (read the reply
+    // then). False only when nothing was opened. The object must outlive the send.
+    QCoro::Task<bool> send(QByteArray body = {});
+    // The same with a callback instead of an await: `done` runs once, when the exchange has ended
+    // (inside abort() when it is aborted). A transfer still running is aborted first.
+    bool start(QByteArray body, std::function<void()> done);
+    bool isRunning() const { return m_transfer != nullptr; }
+    // Ends a running transfer at once: its send completes, as a failed one, before abort() returns.
     void abort();
-    // A flag owned by the caller (a worker's stop request): while it is set, every transfer ends
-    // at once as an aborted one. The flag must outlive this object.
-    void setStopFlag(const std::atomic<bool>* flag) { m_stopFlag = flag; }
-    const std::atomic<bool>* stopFlag() const { return m_stopFlag; }
     void timeouts(int& resolveMs, int& connectMs, int& sendMs, int& receiveMs) const;
 
     QByteArray responseBody() const;
@@ -103,19 +118,19 @@ class PlatformRequest {
     QString lastError() const;
     int lastErrorCode() const;
 
-    struct Reply; // the outcome of one transfer (defined where the transfer runs)
+    struct Reply;    // the outcome of one transfer
+    struct Transfer; // one transfer in flight (every hop of its redirects)
+    struct Ending;   // the end of a transfer that send() awaits
 
   private:
-    void runTransfer();
-    void joinWorker();
+    friend struct Transfer;
+    std::shared_ptr<Ending> startAwaited(QByteArray& body);
+    void finished(std::unique_ptr<Reply> reply);
 
-    mutable std::mutex m_mutex; // guards the reply while an async transfer runs
     QString m_method = QStringLiteral("GET");
     QString m_url;
-    bool m_async = false;
     bool m_opened = false;
     std::vector<std::pair<QByteArray, QByteArray>> m_headers;
-    QByteArray m_body;
     int m_resolveMs = 0;
     int m_connectMs = 60000;
     int m_sendMs = 30000;
@@ -132,10 +147,7 @@ class PlatformRequest {
     int m_autoLogonPolicy = -1;
     std::map<int, QVariant> m_options;
     std::unique_ptr<Reply> m_reply;
-    std::atomic<bool> m_abort{false};
-    const std::atomic<bool>* m_stopFlag = nullptr;
-    std::atomic<bool> m_done{true};
-    std::thread m_worker;
+    std::unique_ptr<Transfer> m_transfer;
 };
 
 } // namespace lanque

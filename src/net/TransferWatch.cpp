@@ -65,6 +65,23 @@ TransferWatch::Verdict TransferWatch::check(qint64 resolveUs, qint64 connectUs, 
     return Verdict::Running;
 }
 
+TransferWatch::Clock::time_point TransferWatch::nextCheck(bool uploadDone) const
+{
+    Clock::time_point next = Clock::time_point::max();
+    auto consider = [&next](int limitMs, Clock::time_point since) {
+        if (limitMs > 0)
+            next = std::min(next, since + std::chrono::milliseconds(limitMs) + std::chrono::milliseconds(1));
+    };
+    if (!m_resolved)
+        consider(m_limits.resolveMs, m_start);
+    else if (!m_connected)
+        consider(m_limits.connectMs, m_resolvedAt);
+    else
+        consider(uploadDone ? m_limits.receiveMs : m_limits.sendMs, m_lastTraffic);
+    consider(m_limits.totalMs, m_start);
+    return next;
+}
+
 QString TransferWatch::describe(Verdict verdict)
 {
     switch (verdict) {

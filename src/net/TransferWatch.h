@@ -19,9 +19,10 @@ struct TransferLimits {
     int phaseSum() const;
 };
 
-// Holds one transfer against its limits. The engine tells it what it saw (the resolution and
-// connection times libcurl measured, bytes moving) and asks for a verdict on each turn of its
-// loop. Every call takes the current time, so the phase rules can be checked without waiting.
+// Holds one transfer against its limits. The engine tells it what it saw (the phases the reply
+// reported done, bytes moving) and asks for a verdict whenever something happened and whenever
+// nextCheck() comes. Every call takes the current time, so the phase rules can be checked without
+// waiting.
 class TransferWatch {
   public:
     using Clock = std::chrono::steady_clock;
@@ -33,13 +34,16 @@ class TransferWatch {
     // Bytes moved either way.
     void noteTraffic(Clock::time_point now);
     // A reply byte or header came. That proves the name was resolved and the connection made,
-    // whatever libcurl's timers say: they read 0 on a reused connection, and can on loopback.
+    // even when the engine reported neither phase (a reused connection reports none).
     void noteReply(Clock::time_point now);
 
-    // `resolveUs` and `connectUs` are libcurl's name-lookup and connect times since the start, 0
-    // while it has not reported the phase as done; `uploadDone` is true once the request body
-    // has gone.
+    // `resolveUs` and `connectUs` are above 0 once the engine has reported the name lookup and the
+    // connection done (their values are not read otherwise); `uploadDone` is true once the request
+    // body has gone.
     Verdict check(qint64 resolveUs, qint64 connectUs, bool uploadDone, Clock::time_point now);
+    // The earliest time at which check() can find a limit passed, as things stand after the last
+    // check (traffic only moves it later); Clock::time_point::max() when no limit applies.
+    Clock::time_point nextCheck(bool uploadDone) const;
 
     bool resolved() const { return m_resolved; }
     bool connected() const { return m_connected; }

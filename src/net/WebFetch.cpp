@@ -56,14 +56,14 @@ QString replyCookiesOf(const QString& replyHeaders)
 
 } // namespace
 
-QByteArray WebFetch(const QString& url)
+QCoro::Task<QByteArray> WebFetch(QString url)
 {
     WebFetchRequest request;
-    request.url = url;
-    return WebFetch(request);
+    request.url = std::move(url);
+    return WebFetch(std::move(request));
 }
 
-QByteArray WebFetch(const WebFetchRequest& request)
+QCoro::Task<QByteArray> WebFetch(WebFetchRequest request)
 {
     std::shared_ptr<PlatformRequest> engine = request.requestObject;
     if (!engine)
@@ -79,9 +79,8 @@ QByteArray WebFetch(const WebFetchRequest& request)
         engine->setMaxReplyBytes(*request.maxReplyBytes);
     if (!request.proxy.isEmpty())
         engine->setProxy(PlatformRequest::ProxyNamed, request.proxy);
-    engine->setStopFlag(request.stopFlag);
     const QString method = methodName(request.method);
-    engine->open(method, request.url, false);
+    engine->open(method, request.url);
     if (request.noRedirect)
         engine->setOption(PlatformRequest::OptionEnableRedirects, false);
     // Certificates are verified: the fetch reaches the service's own hosts only.
@@ -126,7 +125,9 @@ QByteArray WebFetch(const WebFetchRequest& request)
         }
     }
 
-    engine->send(request.bodyBytes.isEmpty() ? gbkEncode(request.body) : request.bodyBytes);
+    // Named first: g++ 12 destroys a temporary made inside a co_await expression twice.
+    const QByteArray sent = request.bodyBytes.isEmpty() ? gbkEncode(request.body) : request.bodyBytes;
+    co_await engine->send(sent);
 
     const QByteArray body = engine->responseBody();
     const QString replyHeaders = engine->allResponseHeaders();
@@ -140,7 +141,7 @@ QByteArray WebFetch(const WebFetchRequest& request)
         replyCookies = mergeCookieTexts(*request.cookies, replyCookies);
     if (request.replyCookies)
         *request.replyCookies = replyCookies;
-    return body;
+    co_return body;
 }
 
 QString mergeCookieTexts(QString& oldCookies, QString& newCookies)

@@ -2,6 +2,7 @@
 #include "PlatformRequest.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <memory>
@@ -9,9 +10,9 @@
 
 namespace lanque {
 
-// One complete HTTP exchange in one call. The client's windows pass only the URL and take the
-// body; the other parameters make the routine complete. Out-parameters are written when the
-// caller supplies a variable (a non-null pointer).
+// One complete HTTP exchange in one awaited call. The client's windows pass only the URL and take
+// the body; the other parameters make the routine complete. Out-parameters are written when the
+// caller supplies a variable (a non-null pointer), which must outlive the call.
 struct WebFetchRequest {
     QString url;
     int method = 0;             // 0 GET, 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS, 5 DELETE, 6 TRACE, 7 CONNECT; else GET
@@ -31,17 +32,17 @@ struct WebFetchRequest {
     std::optional<qint64> maxReplyBytes;
     QString proxyUser;
     QString proxyPassword;
-    int proxyAuthTarget = 1;                        // 1 also adds a Basic Proxy-Authorization header
-    std::shared_ptr<PlatformRequest> requestObject; // an engine to use instead of a new one
+    int proxyAuthTarget = 1; // 1 also adds a Basic Proxy-Authorization header
+    // An engine to use instead of a new one; its abort() ends the exchange at once.
+    std::shared_ptr<PlatformRequest> requestObject;
     bool mergeCookies = true;
     bool addDefaultHeaders = true;
     bool normaliseHeaderNames = true;
-    const std::atomic<bool>* stopFlag = nullptr; // a worker's stop request ends the exchange at once
 };
 
-QByteArray WebFetch(const WebFetchRequest& request);
+QCoro::Task<QByteArray> WebFetch(WebFetchRequest request);
 // The client's use: a GET of the URL with the default headers and 15-second time-outs.
-QByteArray WebFetch(const QString& url);
+QCoro::Task<QByteArray> WebFetch(QString url);
 
 // Merges the cookies of a reply into those that were sent: new values win, old cookies the reply
 // did not mention follow them, "=deleted" pairs and duplicates are dropped. Both arguments receive

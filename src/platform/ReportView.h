@@ -9,7 +9,7 @@ namespace lanque::platform {
 // A report-style list view: titled columns with widths, where a width of 0 hides a column that
 // still holds its text. Rows and cells are addressed by index; reads outside the list give "" and
 // writes outside it do nothing, so a row that vanished under a worker is simply skipped.
-// Use from the window thread (workers go through the hand-over of WindowThread.h).
+// Use from the window thread.
 class ReportView : public QTreeWidget {
     Q_OBJECT
   public:

@@ -85,12 +85,12 @@ TEST_F(Controls, ClosedWithoutReplyAndCutOffMidReply)
 {
     service.closeWithoutReply("/yh_gx/");
     const HttpReply closed = refresh();
-    EXPECT_EQ(closed.code, CURLE_GOT_NOTHING) << curl_easy_strerror(closed.code);
+    EXPECT_EQ(closed.outcome, HttpReply::Outcome::NothingCame);
     EXPECT_TRUE(closed.body.isEmpty());
 
     service.cutOffReply("/yh_gx/");
     const HttpReply cut = refresh();
-    EXPECT_EQ(cut.code, CURLE_PARTIAL_FILE) << curl_easy_strerror(cut.code);
+    EXPECT_EQ(cut.outcome, HttpReply::Outcome::CutShort);
     // Half of the twelve bytes of "100.00|12.50".
     EXPECT_EQ(cut.body, QByteArray("100.00"));
 
@@ -109,7 +109,7 @@ TEST_F(Controls, TrickledReplyComesWholeByteAfterByte)
     // A body of the test's own; a client that gives up first gets part of it.
     service.trickleReply("/yh_gx/", 100, QByteArray("0123456789"));
     const HttpReply cut = refresh(450);
-    EXPECT_EQ(cut.code, CURLE_OPERATION_TIMEDOUT) << curl_easy_strerror(cut.code);
+    EXPECT_EQ(cut.outcome, HttpReply::Outcome::TimedOut);
     EXPECT_TRUE(QByteArray("0123456789").startsWith(cut.body)) << cut.body.toStdString();
 
     // Stopping the service ends a trickle at once.
@@ -119,7 +119,7 @@ TEST_F(Controls, TrickledReplyComesWholeByteAfterByte)
     start = Clock::now();
     service.stop();
     EXPECT_LT(msSince(start), 1000);
-    EXPECT_NE(held.get().code, CURLE_OK);
+    EXPECT_FALSE(held.get().ok());
 }
 
 TEST_F(Controls, AnswerNothingForAWhileThenClose)
@@ -128,10 +128,10 @@ TEST_F(Controls, AnswerNothingForAWhileThenClose)
     const auto start = Clock::now();
     const HttpReply held = refresh();
     EXPECT_GE(msSince(start), 300);
-    EXPECT_EQ(held.code, CURLE_GOT_NOTHING) << curl_easy_strerror(held.code);
+    EXPECT_EQ(held.outcome, HttpReply::Outcome::NothingCame);
 
     service.answerNothing("/yh_gx/");
-    EXPECT_EQ(refresh(300).code, CURLE_OPERATION_TIMEDOUT);
+    EXPECT_EQ(refresh(300).outcome, HttpReply::Outcome::TimedOut);
 }
 
 TEST_F(Controls, StopEndsHeldRequestsAtOnce)
@@ -144,8 +144,8 @@ TEST_F(Controls, StopEndsHeldRequestsAtOnce)
     const auto start = Clock::now();
     service.stop();
     EXPECT_LT(msSince(start), 1000);
-    EXPECT_EQ(first.get().code, CURLE_GOT_NOTHING);
-    EXPECT_EQ(second.get().code, CURLE_GOT_NOTHING);
+    EXPECT_EQ(first.get().outcome, HttpReply::Outcome::NothingCame);
+    EXPECT_EQ(second.get().outcome, HttpReply::Outcome::NothingCame);
     EXPECT_FALSE(service.isRunning());
 }
 

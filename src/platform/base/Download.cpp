@@ -1,7 +1,6 @@
 #include "platform/base/Download.h"
 
 #include "net/PlatformRequest.h"
-#include "platform/base/WindowThread.h"
 
 #include <QFile>
 
@@ -15,111 +14,135 @@ constexpr int ConnectTimeoutMs = static_cast<int>(Download::ConnectTimeoutSecond
 constexpr int StallTimeoutMs = static_cast<int>(Download::StallTimeoutSeconds * 1000);
 constexpr int TotalTimeoutMs = static_cast<int>(Download::TotalTimeoutSeconds * 1000);
 
-// Streams `url` into `file` through the client's transport; "" once the whole body is there.
-// `received` counts the bytes written; `onTotal` hears the announced size, on this thread.
-QString runTransfer(const QString& url, QFile& file, qint64 maxBytes, const std::atomic<bool>* stop,
-                    std::atomic<qint64>& received, std::function<void(qint64)> onTotal)
-{
+} // namespace
+
+// One download in flight: its request, the ".part" file the body streams into, and where the
+// reports go.
+struct Download::Run {
     PlatformRequest request;
+    QFile part;
+    QString file;
+    Events events;
+    QPointer<QObject> receiver;
+    bool writeFailed = false;
+};
+
+Download::Download() : m_relay(std::make_unique<QObject>()) {}
+
+Download::~Download()
+{
+    stop();
+}
+
+bool Download::isRunning() const
+{
+    return m_run && m_run->request.isRunning();
+}
+
+void Download::stop()
+{
+    // Aborting ends the transfer inside this call; the run is dropped first, so its ending
+    // reports nothing and only removes the ".part".
+    if (std::unique_ptr<Run> run = std::move(m_run)) {
+        run->request.abort();
+        run->part.close();
+        run->part.remove();
+    }
+    // A fresh relay drops whatever the transfer still had queued.
+    m_relay = std::make_unique<QObject>();
+}
+
+void Download::start(const QString& url, const QString& file, QObject* receiver, Events events, qint64 maxBytes)
+{
+    stop();
+    m_progress = std::make_shared<Progress>();
+    m_run = std::make_unique<Run>();
+    Run* run = m_run.get();
+    run->file = file;
+    run->events = std::move(events);
+    run->receiver = receiver;
+
+    run->part.setFileName(file + QStringLiteral(".part"));
+    if (!run->part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // Reported like any other ending: queued, after start() has returned.
+        QMetaObject::invokeMethod(
+            m_relay.get(), [this] { ended(false, QStringLiteral("the file could not be created")); },
+            Qt::QueuedConnection);
+        return;
+    }
+
+    PlatformRequest& request = run->request;
     // The connect limit bounds the name lookup and the connection; the stall limit, waiting for
     // the next byte either way.
     request.setTimeouts(ConnectTimeoutMs, ConnectTimeoutMs, StallTimeoutMs, StallTimeoutMs);
     request.setTotalTimeout(TotalTimeoutMs);
     request.setMaxReplyBytes(maxBytes);
     request.setMaxRedirects(MaxRedirects);
-    request.setStopFlag(stop);
-    bool writeFailed = false;
+    const std::shared_ptr<Progress> progress = m_progress;
+    QObject* relay = m_relay.get();
     PlatformRequest::BodySink sink;
-    sink.write = [&](const char* data, qsizetype size) {
-        if (file.write(data, size) != size) {
-            writeFailed = true;
+    sink.write = [run, progress](const char* data, qsizetype size) {
+        if (run->part.write(data, size) != size) {
+            run->writeFailed = true;
             return false;
         }
-        received.fetch_add(size);
+        progress->received.fetch_add(size);
         return true;
     };
-    sink.sizeKnown = std::move(onTotal);
-    request.setBodySink(std::move(sink));
-    request.open(QStringLiteral("GET"), url, false);
-    request.send();
-    if (request.lastErrorCode() == 0)
-        return {};
-    if (stop && stop->load())
-        return QStringLiteral("stopped");
-    if (writeFailed)
-        return QStringLiteral("the file could not be written");
-    return request.lastError();
-}
-
-} // namespace
-
-Download::Download() : m_relay(std::make_unique<QObject>()) {}
-
-Download::~Download()
-{
-    // The worker ends before the relay goes: a report it queues meanwhile is dropped with it.
-    m_worker.stopAndWait();
-}
-
-void Download::stop()
-{
-    m_worker.stopAndWait();
-}
-
-void Download::start(const QString& url, const QString& file, QObject* receiver, Events events, qint64 maxBytes)
-{
-    m_worker.stopAndWait();
-    // A fresh relay drops whatever the previous transfer still had queued.
-    m_relay = std::make_unique<QObject>();
-    m_progress = std::make_shared<Progress>();
-
-    QObject* relay = m_relay.get();
-    const QPointer<QObject> context(receiver);
-    // Runs on the window thread (queued to the relay); the receiver is checked there.
-    auto report = [relay, context](std::function<void()> call) {
-        postToWindowThread(relay, [context, call = std::move(call)] {
-            if (context)
-                call();
-        });
+    sink.sizeKnown = [run, progress, relay](qint64 total) {
+        progress->total = total;
+        if (!run->events.totalSizeKnown)
+            return;
+        QMetaObject::invokeMethod(
+            relay,
+            [receiver = run->receiver, report = run->events.totalSizeKnown, total] {
+                if (receiver)
+                    report(total);
+            },
+            Qt::QueuedConnection);
     };
-    const std::shared_ptr<Progress> progressState = m_progress;
-
-    m_worker.setRoutine([url, file, maxBytes, events = std::move(events), report, progressState] {
-        const std::atomic<bool>* stopFlag = currentStopFlag();
-        auto onTotal = [&](qint64 total) {
-            progressState->total = total;
-            if (events.totalSizeKnown)
-                report([f = events.totalSizeKnown, total] { f(total); });
-        };
-
-        const QString partFile = file + QStringLiteral(".part");
+    request.setBodySink(std::move(sink));
+    request.open(QStringLiteral("GET"), url);
+    request.start({}, [this, run] {
+        if (m_run.get() != run)
+            return; // stopped: nothing is reported
         QString error;
-        {
-            QFile part(partFile);
-            if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                error = QStringLiteral("the file could not be created");
-            else {
-                error = runTransfer(url, part, maxBytes, stopFlag, progressState->received, onTotal);
-                if (error.isEmpty() && !part.flush())
-                    error = QStringLiteral("the file could not be written");
-                part.close();
-            }
-        }
-        if (error.isEmpty()) {
-            std::error_code renameError;
-            std::filesystem::rename(QFile::encodeName(partFile).toStdString(), QFile::encodeName(file).toStdString(),
-                                    renameError);
-            if (renameError)
-                error = QStringLiteral("the file could not be put in place");
-        }
-        if (!error.isEmpty())
-            QFile::remove(partFile);
-        if (stopFlag->load())
-            return; // a stopped download reports nothing
-        if (events.finished)
-            report([f = events.finished, ok = error.isEmpty(), error] { f(ok, error); });
+        if (run->request.lastErrorCode() != PlatformRequest::NoError)
+            error = run->writeFailed ? QStringLiteral("the file could not be written") : run->request.lastError();
+        else if (!run->part.flush())
+            error = QStringLiteral("the file could not be written");
+        ended(error.isEmpty(), error);
     });
-    m_worker.start();
+}
+
+void Download::ended(bool ok, QString error)
+{
+    // The run goes after this report; its request has ended and is not used again.
+    std::unique_ptr<Run> run = std::move(m_run);
+    if (!run)
+        return;
+    const QString partFile = run->part.fileName();
+    run->part.close();
+    if (ok) {
+        std::error_code renameError;
+        std::filesystem::rename(QFile::encodeName(partFile).toStdString(), QFile::encodeName(run->file).toStdString(),
+                                renameError);
+        if (renameError) {
+            ok = false;
+            error = QStringLiteral("the file could not be put in place");
+        }
+    }
+    if (!ok)
+        QFile::remove(partFile);
+    if (!run->events.finished)
+        return;
+    QMetaObject::invokeMethod(
+        m_relay.get(),
+        [receiver = run->receiver, report = run->events.finished, ok, error] {
+            if (receiver)
+                report(ok, error);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace lanque::platform

@@ -1,6 +1,4 @@
 #pragma once
-#include "platform/base/Worker.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,15 +9,16 @@
 
 namespace lanque::platform {
 
-// The background download component: downloads a URL to a file on its own thread.
+// The background download component: downloads a URL to a file while the window thread's event
+// loop runs on (the transfer is driven by it; there is no thread of its own).
 //
 // The bytes go to "<file>.part", which is renamed to the file only when the whole body has come,
 // so a broken download never looks like a complete one (and leaves no ".part" behind). The total
-// size (once the server names it) and the completion are reported to the window thread, queued,
-// in the context of the `receiver` given to start(): nothing is reported once the receiver or
-// this Download is gone. The received byte count can be read from any thread at any time.
+// size (once the server names it) and the completion are reported queued, in the context of the
+// `receiver` given to start(): nothing is reported once the receiver or this Download is gone. The
+// received byte count can be read from any thread at any time.
 //
-// stop() or the destructor ends the transfer without hanging (see Worker).
+// stop() or the destructor ends the transfer at once; a stopped download reports nothing.
 class Download {
   public:
     static constexpr long ConnectTimeoutSeconds = 15;
@@ -44,7 +43,7 @@ class Download {
     void start(const QString& url, const QString& file, QObject* receiver, Events events,
                qint64 maxBytes = qint64(1) << 30);
     void stop();
-    bool isRunning() const { return m_worker.isRunning(); }
+    bool isRunning() const;
 
     qint64 receivedBytes() const { return m_progress->received.load(); }
     // -1 while unknown.
@@ -56,11 +55,13 @@ class Download {
         std::atomic<qint64> total{-1};
     };
 
+    struct Run;
+    void ended(bool ok, QString error);
+
     std::shared_ptr<Progress> m_progress = std::make_shared<Progress>();
-    // Receives the reports on the window thread; deleted (dropping any report still queued) only
-    // after the worker has ended.
+    // Receives the reports; deleting it drops any report still queued.
     std::unique_ptr<QObject> m_relay;
-    Worker m_worker;
+    std::unique_ptr<Run> m_run;
 };
 
 } // namespace lanque::platform

@@ -1,12 +1,14 @@
 // A streamed body: the pieces reach the sink as they come, and every limit of the transport still
 // holds (the cap, error replies, a sink that refuses).
 #include "RecordingServer.h"
+#include "Wait.h"
 #include "net/PlatformRequest.h"
 
 #include <gtest/gtest.h>
 
 using namespace lanque;
 using lanque::test::RecordingServer;
+using lanque::test::wait;
 
 namespace {
 
@@ -57,8 +59,8 @@ TEST(BodySink, TheBodyStreamsIntoTheSinkWithinItsLimits)
                                  announced = total;
                                  ++sizeReports;
                              }});
-        request.open(QStringLiteral("GET"), QString::fromStdString(server.base() + c.path), false);
-        request.send();
+        request.open(QStringLiteral("GET"), QString::fromStdString(server.base() + c.path));
+        wait(request.send());
         const std::string what = std::string(c.path) + " cap " + std::to_string(c.cap);
         EXPECT_EQ(request.lastErrorCode() == 0, c.passes) << what;
         EXPECT_TRUE(request.responseBody().isEmpty()) << what;

@@ -1,5 +1,6 @@
 #include "net/HttpRequest.h"
 #include "RecordingServer.h"
+#include "Wait.h"
 #include "core/service/RequestUrl.h"
 #include "core/text/Gbk.h"
 #include "net/CookieStore.h"
@@ -7,12 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTest>
 #include <QUrl>
+#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace lanque;
 using lanque::test::RecordingServer;
 using lanque::test::SilentServer;
+using lanque::test::wait;
 
 namespace {
 
@@ -27,7 +37,7 @@ HttpRequest clientRequest(const QString& url)
     HttpRequest request;
     request.setTimeouts(15000, 15000, 15000, 15000);
     request.open(QStringLiteral("GET"), url);
-    request.send();
+    wait(request.send());
     return request;
 }
 
@@ -80,7 +90,7 @@ TEST_F(HttpRequestTest, ClientUseSendsAPlainGetWithTheDefaultUserAgent)
     const auto sent = server.last();
     EXPECT_EQ(sent.method, "GET");
     EXPECT_EQ(sent.header("User-Agent"), "Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.2)");
-    for (const char* absent : {"Cookie", "Content-Type", "Connection", "Expect", "Accept-Encoding"})
+    for (const char* absent : {"Cookie", "Content-Type", "Expect"})
         EXPECT_FALSE(sent.hasHeader(absent)) << absent;
 }
 
@@ -89,11 +99,11 @@ TEST_F(HttpRequestTest, AUserAgentOfTheCallerWins)
     HttpRequest r;
     r.open(QStringLiteral("GET"), base() + QStringLiteral("/x"));
     r.setRequestHeader(QStringLiteral("user-agent"), QStringLiteral("Mine/1.0"));
-    r.send();
+    wait(r.send());
     EXPECT_EQ(server.last().header("User-Agent"), "Mine/1.0");
     // The flag is per request: the next open brings the default back.
     r.open(QStringLiteral("POST"), base() + QStringLiteral("/x"));
-    r.send(QStringLiteral("a=1"));
+    wait(r.send(QStringLiteral("a=1")));
     EXPECT_EQ(server.last().header("User-Agent"), "Mozilla/5.0 (compatible; MSIE 10.0; Windows NT 6.2)");
     EXPECT_EQ(server.last().header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(server.last().body, "a=1");
@@ -123,7 +133,7 @@ TEST_F(HttpRequestTest, RawNonAsciiInAnOpenedUrlIsPercentEncoded)
 {
     HttpRequest r;
     r.open(base() + QStringLiteral("/路径/x y?k=中"));
-    r.send();
+    wait(r.send());
     EXPECT_EQ(r.status(), 200);
     EXPECT_EQ(server.last().target, "/%E8%B7%AF%E5%BE%84/x%20y?k=%E4%B8%AD");
 }
@@ -150,11 +160,11 @@ TEST_F(HttpRequestTest, CookieModeZeroIgnoresSetCookie)
 {
     HttpRequest r;
     r.open(base() + QStringLiteral("/set?a=1"));
-    r.send();
+    wait(r.send());
     EXPECT_EQ(r.responseCookies(), QStringLiteral("a=1"));
     EXPECT_EQ(r.responseCookie(QStringLiteral("a")), QStringLiteral("1"));
     r.open(base() + QStringLiteral("/x"));
-    r.send();
+    wait(r.send());
     EXPECT_FALSE(server.last().hasHeader("Cookie"));
     EXPECT_EQ(r.cookieString(), QString());
 }
@@ -168,17 +178,17 @@ TEST_F(HttpRequestTest, CookieModeOneKeepsOrDropsDeletedCookies)
             // The initial "; " goes out as an empty Cookie header (seen on the raw wire).
             SilentServer capture("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
             r.open(QStringLiteral("http://127.0.0.1:%1/x").arg(capture.port()));
-            r.send();
-            EXPECT_NE(capture.received().find("\r\nCookie:\r\n"), std::string::npos) << capture.received();
+            wait(r.send());
+            EXPECT_NE(capture.received().find("\r\nCookie: \r\n"), std::string::npos) << capture.received();
         }
 
         r.open(base() + QStringLiteral("/set?a=1&b=2"));
-        r.send();
+        wait(r.send());
         EXPECT_EQ(r.cookieString(), QStringLiteral("a=1; b=2"));
         r.open(base() + QStringLiteral("/set?a=deleted"));
-        r.send(std::nullopt, keepOnDelete);
+        wait(r.send(std::nullopt, keepOnDelete));
         r.open(base() + QStringLiteral("/x"));
-        r.send();
+        wait(r.send());
         if (keepOnDelete) {
             EXPECT_EQ(r.cookieString(), QStringLiteral("a=1; b=2"));
             EXPECT_EQ(server.last().header("Cookie"), "a=1; b=2");
@@ -214,11 +224,11 @@ TEST_F(HttpRequestTest, CookieModeTwoSharesTheProcessStore)
     HttpRequest first;
     first.setCookieMode(2);
     first.open(base() + QStringLiteral("/set?sid=77"));
-    first.send();
+    wait(first.send());
     HttpRequest second;
     second.setCookieMode(2);
     second.open(base() + QStringLiteral("/x"));
-    second.send();
+    wait(second.send());
     EXPECT_EQ(server.last().header("Cookie"), "sid=77");
 }
 
@@ -227,7 +237,7 @@ TEST_F(HttpRequestTest, OwnRedirectFollowingStopsAfterTwentyHops)
     HttpRequest r;
     r.setCookieMode(1); // the object follows redirects itself in the cookie modes
     r.open(base() + QStringLiteral("/hop/0"));
-    r.send();
+    wait(r.send());
     EXPECT_EQ(server.requests().size(), 21u); // the first request and 20 hops
     EXPECT_EQ(server.last().target, "/hop/20");
     EXPECT_EQ(r.status(), 302);
@@ -235,7 +245,7 @@ TEST_F(HttpRequestTest, OwnRedirectFollowingStopsAfterTwentyHops)
 
     server.clear();
     r.open(base() + QStringLiteral("/hop/10"));
-    r.send();
+    wait(r.send());
     EXPECT_EQ(r.status(), 200);
     EXPECT_EQ(r.responseAsText(), QStringLiteral("end"));
     EXPECT_EQ(r.redirectCount(), 0);
@@ -254,7 +264,7 @@ TEST_F(HttpRequestTest, LocationIsMadeAbsolute)
     for (const auto& c : cases) {
         HttpRequest r;
         r.open(base() + c.opened);
-        r.send();
+        wait(r.send());
         EXPECT_EQ(r.location(false), c.value);
         EXPECT_EQ(r.location(true), c.absolute.isEmpty() ? c.value : base() + c.absolute);
     }
@@ -291,7 +301,7 @@ TEST(HttpRequestFailures, SilentOrStalledServersReturnWithinTheirTimeouts)
         r.setTimeouts(300, 300, 300, 300);
         const auto start = std::chrono::steady_clock::now();
         r.open(QStringLiteral("http://127.0.0.1:%1/yh_qm/").arg(silent.port()));
-        EXPECT_TRUE(r.send());
+        EXPECT_TRUE(wait(r.send()));
         const auto elapsed = std::chrono::steady_clock::now() - start;
         EXPECT_LT(elapsed, std::chrono::seconds(3));
         EXPECT_EQ(r.status(), 0);
@@ -301,7 +311,7 @@ TEST(HttpRequestFailures, SilentOrStalledServersReturnWithinTheirTimeouts)
     }
 }
 
-TEST(HttpRequestFailures, RefusedConnectionAndStopFlag)
+TEST(HttpRequestFailures, RefusedConnection)
 {
     int freePort = 0;
     {
@@ -310,31 +320,21 @@ TEST(HttpRequestFailures, RefusedConnectionAndStopFlag)
     }
     HttpRequest r;
     r.open(QStringLiteral("http://127.0.0.1:%1/").arg(freePort));
-    r.send();
+    wait(r.send());
     EXPECT_EQ(r.status(), 0);
     EXPECT_FALSE(r.lastError().isEmpty());
-
-    SilentServer silent;
-    std::atomic<bool> stop{true};
-    HttpRequest stopped;
-    stopped.setStopFlag(&stop);
-    const auto start = std::chrono::steady_clock::now();
-    stopped.open(QStringLiteral("http://127.0.0.1:%1/").arg(silent.port()));
-    stopped.send();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_EQ(stopped.status(), 0);
 }
 
 TEST_F(HttpRequestTest, ResponseDecodings)
 {
     HttpRequest r;
     r.open(base() + QStringLiteral("/utf8"));
-    r.send();
+    wait(r.send());
     EXPECT_EQ(r.responseTextUtf8(), QStringLiteral("用户"));
     EXPECT_EQ(r.responseText(), QStringLiteral("用户"));
     EXPECT_EQ(r.responseStream()->readAll(), QByteArray("用户"));
     r.open(base() + QStringLiteral("/bad"));
-    r.send();
+    wait(r.send());
     EXPECT_EQ(r.responseTextUtf8(), QString());
     EXPECT_EQ(r.responseBody(), QByteArray("\xff\xfe"));
 }
@@ -342,22 +342,196 @@ TEST_F(HttpRequestTest, ResponseDecodings)
 TEST_F(HttpRequestTest, RetryHelpersStopOnAnswer)
 {
     HttpRequest r;
-    EXPECT_TRUE(r.getWithRetry(base() + QStringLiteral("/text")));
+    EXPECT_TRUE(wait(r.getWithRetry(base() + QStringLiteral("/text"))));
     EXPECT_EQ(server.requests().size(), 1u);
 
     SilentServer silent;
     HttpRequest failing;
     failing.setTimeouts(200, 200, 200, 200);
-    EXPECT_FALSE(failing.getWithRetry(QStringLiteral("http://127.0.0.1:%1/").arg(silent.port()), {}, {}, {}, 2));
+    EXPECT_FALSE(wait(failing.getWithRetry(QStringLiteral("http://127.0.0.1:%1/").arg(silent.port()), {}, {}, {}, 2)));
 }
 
-TEST_F(HttpRequestTest, AsyncSendAndWait)
+} // namespace
+
+namespace {
+
+// Whether a TLS library of Qt's (a plugin under "tls/") is in the process.
+bool tlsLoaded()
 {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/tls/lib");
+}
+
+TEST(Transport, TlsLoadsOnlyForAnHttpsAddress)
+{
+    RecordingServer server;
+    server.server().Get("/",
+                        [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+    ASSERT_FALSE(tlsLoaded());
+    HttpRequest plain;
+    plain.open(QString::fromStdString(server.base()) + QStringLiteral("/"));
+    wait(plain.send());
+    EXPECT_EQ(plain.status(), 200);
+    EXPECT_FALSE(tlsLoaded());
+
+    // An https address loads it, even when nothing answers there.
+    SilentServer silent;
+    HttpRequest secure;
+    secure.setTimeouts(300, 300, 300, 300);
+    secure.open(QStringLiteral("https://127.0.0.1:%1/").arg(silent.port()));
+    wait(secure.send());
+    EXPECT_EQ(secure.status(), 0);
+    EXPECT_TRUE(tlsLoaded());
+}
+
+} // namespace
+
+namespace {
+
+// Accepts connections, reads what comes and closes each without a byte of reply; counts them.
+class ClosingServer {
+  public:
+    ClosingServer()
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        listen(m_listen, 8);
+        m_thread = std::thread([this] {
+            while (true) {
+                const int client = accept(m_listen, nullptr, nullptr);
+                if (client < 0)
+                    return;
+                char buffer[4096];
+                if (recv(client, buffer, sizeof buffer, 0) > 0)
+                    ++m_requests;
+                close(client);
+            }
+        });
+    }
+    ~ClosingServer()
+    {
+        shutdown(m_listen, SHUT_RDWR);
+        close(m_listen);
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+    int requests() const { return m_requests; }
+
+  private:
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<int> m_requests{0};
+    std::thread m_thread;
+};
+
+TEST(HttpRequestFailures, AConnectionClosedWithoutAReplyIsNotSentAgain)
+{
+    // The service may have acted on the request (a take, a payment) before it closed.
+    for (const char* method : {"GET", "POST"}) {
+        ClosingServer server;
+        HttpRequest r;
+        r.setTimeouts(2000, 2000, 2000, 2000);
+        r.open(QString::fromLatin1(method), QStringLiteral("http://127.0.0.1:%1/yh_qh/").arg(server.port()));
+        wait(r.send());
+        EXPECT_EQ(r.status(), 0) << method;
+        QTest::qWait(200);
+        EXPECT_EQ(server.requests(), 1) << method;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A plain address through an HTTP proxy goes to the proxy itself, naming the whole address, with
+// the proxy's credentials; an https address goes through a tunnel the proxy is asked to open.
+// (After the test of TLS loading: the tunnel loads it.)
+TEST(Proxy, APlainAddressIsAskedOfTheProxyAndAnHttpsOneTunnels)
+{
+    SilentServer proxy("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
+    HttpRequest plain;
+    plain.setProxy(QStringLiteral("127.0.0.1:%1").arg(proxy.port()), QStringLiteral("pu"), QStringLiteral("pp"));
+    plain.open(QStringLiteral("GET"), QStringLiteral("http://lanque.invalid:8080/a?b=1"));
+    wait(plain.send());
+    EXPECT_EQ(plain.status(), 200) << plain.lastError().toStdString();
+    EXPECT_EQ(plain.responseBody(), QByteArray("ok"));
+    const std::string asked = proxy.received();
+    EXPECT_EQ(asked.rfind("GET http://lanque.invalid:8080/a?b=1 HTTP/1.1\r\n", 0), 0u) << asked;
+    EXPECT_NE(asked.find("\r\nHost: lanque.invalid:8080\r\n"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("\r\nProxy-Authorization: Basic " + QByteArray("pu:pp").toBase64().toStdString() + "\r\n"),
+              std::string::npos)
+        << asked;
+
+    // This proxy refuses to open the tunnel.
+    SilentServer tunnel("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+    HttpRequest secure;
+    secure.setTimeouts(300, 300, 300, 300);
+    secure.setProxy(QStringLiteral("127.0.0.1:%1").arg(tunnel.port()));
+    secure.open(QStringLiteral("GET"), QStringLiteral("https://lanque.invalid/a?b=1"));
+    wait(secure.send());
+    EXPECT_EQ(secure.status(), 0);
+    EXPECT_FALSE(secure.lastError().isEmpty());
+    const std::string opened = tunnel.received();
+    EXPECT_EQ(opened.rfind("CONNECT lanque.invalid:443 HTTP/1.1\r\n", 0), 0u) << opened;
+    // Nothing of the request itself reaches the proxy.
+    EXPECT_EQ(opened.find("b=1"), std::string::npos) << opened;
+}
+
+} // namespace
+
+namespace {
+
+// How a reply's body is told apart: by its announced length, by chunks, or by the connection
+// closing; an interim answer is passed over; a reply cut short reads as none.
+TEST(ReplyFraming, EachWayABodyCanComeIsRead)
+{
+    using lanque::test::TrickleServer;
+    const struct Case {
+        const char* what;
+        std::string head;
+        std::string body;
+        int status;
+        QByteArray read;
+    } cases[] = {
+        {"announced", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n", "hello", 200, "hello"},
+        {"until closed", "HTTP/1.1 200 OK\r\n\r\n", "hello", 200, "hello"},
+        {"chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "2;x=y\r\nhe\r\n3\r\nllo\r\n0\r\nX-Trailer: 1\r\n\r\n", 200, "hello"},
+        {"after an interim answer", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Made\r\nContent-Length: 5\r\n\r\n",
+         "hello", 201, "hello"},
+        {"chunks cut short", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "5\r\nhel", 0, ""},
+        {"length cut short", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n", "hello", 0, ""},
+    };
+    for (const Case& c : cases) {
+        TrickleServer server(c.head, c.body, std::chrono::milliseconds(1));
+        HttpRequest r;
+        r.setTimeouts(2000, 2000, 2000, 2000);
+        r.open(QStringLiteral("GET"), QString::fromStdString(server.url()));
+        wait(r.send());
+        EXPECT_EQ(r.status(), c.status) << c.what << ": " << r.lastError().toStdString();
+        EXPECT_EQ(r.responseBody(), c.read) << c.what;
+        EXPECT_EQ(r.lastError().isEmpty(), c.status != 0) << c.what;
+    }
+}
+
+TEST(ReplyFraming, StatusTextAndEveryHeaderLineComeBack)
+{
+    SilentServer server("HTTP/1.1 404 Not Here\r\nX-One: 1\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\n"
+                        "Content-Length: 2\r\n\r\nno");
     HttpRequest r;
-    r.open(QStringLiteral("GET"), base() + QStringLiteral("/text"), true);
-    EXPECT_TRUE(r.send());
-    EXPECT_TRUE(r.waitForResponse(5));
-    EXPECT_EQ(r.status(), 200);
+    r.open(QStringLiteral("GET"), QStringLiteral("http://127.0.0.1:%1/").arg(server.port()));
+    wait(r.send());
+    EXPECT_EQ(r.status(), 404);
+    EXPECT_EQ(r.statusText(), QStringLiteral("Not Here"));
+    EXPECT_EQ(r.responseBody(), QByteArray("no"));
+    EXPECT_EQ(r.allResponseHeaders(),
+              QStringLiteral("X-One: 1\r\nSet-Cookie: a=1\r\nSet-Cookie: b=2\r\nContent-Length: 2\r\n"));
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 // The bounds every request of the transport has: a total deadline beside the phase limits, a cap on
-// the reply, and a stop request that ends a waiting request at once.
+// the reply, and an abort that ends a waiting request at once.
 #include "RecordingServer.h"
+#include "Wait.h"
 #include "net/HttpRequest.h"
 #include "net/TransferWatch.h"
 #include "net/WebFetch.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@ using namespace std::chrono_literals;
 using lanque::test::RecordingServer;
 using lanque::test::SilentServer;
 using lanque::test::TrickleServer;
+using lanque::test::wait;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -50,7 +55,8 @@ TEST(RequestLimits, AReplyTrickledInIsCutAtTheTotalDeadline)
         {"HttpRequest, a total of its own", Via::HttpRequest, 1200, 1200},
         {"WebFetch, a total of its own", Via::WebFetch, 1500, 1500},
     };
-    // The cases run side by side: each waits for its own deadline.
+    // The cases run side by side, each on a thread of its own with its own event loop: each waits
+    // for its own deadline.
     std::vector<std::future<Outcome>> outcomes;
     for (const Case& c : cases) {
         outcomes.push_back(std::async(std::launch::async, [c] {
@@ -63,7 +69,7 @@ TEST(RequestLimits, AReplyTrickledInIsCutAtTheTotalDeadline)
                 if (c.totalMs)
                     r.setTotalTimeout(*c.totalMs);
                 r.open(q(server.url()));
-                r.send();
+                wait(r.send());
                 o = {r.status(), r.responseBody(), r.lastError(), {}};
             } else {
                 WebFetchRequest fetch;
@@ -72,7 +78,7 @@ TEST(RequestLimits, AReplyTrickledInIsCutAtTheTotalDeadline)
                 fetch.totalTimeoutMs = c.totalMs;
                 fetch.requestObject = std::make_shared<PlatformRequest>();
                 fetch.status = &o.status;
-                o.body = WebFetch(fetch);
+                o.body = wait(WebFetch(fetch));
                 o.error = fetch.requestObject->lastError();
             }
             o.took = Clock::now() - start;
@@ -141,7 +147,7 @@ TEST(RequestLimits, AReplyAboveItsCapReadsAsNoReply)
             if (c.cap)
                 r.setMaxReplyBytes(*c.cap);
             r.open(url);
-            r.send();
+            wait(r.send());
             status = r.status();
             body = r.responseBody();
         } else {
@@ -149,7 +155,7 @@ TEST(RequestLimits, AReplyAboveItsCapReadsAsNoReply)
             fetch.url = url;
             fetch.maxReplyBytes = c.cap;
             fetch.status = &status;
-            body = WebFetch(fetch);
+            body = wait(WebFetch(fetch));
         }
         const std::string what = (c.via == Via::HttpRequest ? "HttpRequest " : "WebFetch ") + url.toStdString();
         EXPECT_EQ(status, c.passes ? 200 : 0) << what;
@@ -157,46 +163,52 @@ TEST(RequestLimits, AReplyAboveItsCapReadsAsNoReply)
     }
 }
 
-TEST(RequestLimits, AStopRequestEndsAWaitingRequestWithinASecond)
+TEST(RequestLimits, AnAbortEndsAWaitingRequestAtOnce)
 {
-    enum class Kind { Sync, AsyncWait, Fetch };
     const std::string halfReply = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial";
-    for (const Kind kind : {Kind::Sync, Kind::AsyncWait, Kind::Fetch}) {
+    for (const Via via : {Via::HttpRequest, Via::WebFetch}) {
         for (const std::string& partial : {std::string(), halfReply}) {
+            const std::string what = std::string(via == Via::HttpRequest ? "HttpRequest" : "WebFetch") +
+                                     (partial.empty() ? ", silent" : ", half a reply");
             SilentServer server(partial);
             const QString url = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
-            std::atomic<bool> stop{false};
-            std::atomic<Clock::time_point> stoppedAt{};
-            // The stop comes once the request is connected and waiting: nothing more comes for
-            // longer than any of its limits.
-            std::thread stopper([&] {
-                EXPECT_TRUE(server.waitForClient(5s));
-                stoppedAt = Clock::now();
-                stop = true;
-            });
-            QByteArray body;
-            if (kind == Kind::Fetch) {
+            HttpRequest r;
+            r.setTimeouts(10000, 10000, 10000, 10000);
+            auto engine = std::make_shared<PlatformRequest>();
+            std::optional<QCoro::Task<QByteArray>> fetching;
+            std::optional<QCoro::Task<bool>> sending;
+            if (via == Via::WebFetch) {
                 WebFetchRequest fetch;
                 fetch.url = url;
                 fetch.timeout = 10;
-                fetch.stopFlag = &stop;
-                body = WebFetch(fetch);
+                fetch.requestObject = engine;
+                fetching.emplace(WebFetch(fetch));
             } else {
-                HttpRequest r;
-                r.setTimeouts(10000, 10000, 10000, 10000);
-                r.setStopFlag(&stop);
-                r.open(QStringLiteral("GET"), url, kind == Kind::AsyncWait);
-                r.send();
-                if (kind == Kind::AsyncWait) {
-                    EXPECT_TRUE(r.waitForResponse(-1));
-                }
-                EXPECT_EQ(r.status(), 0);
-                body = r.responseBody();
+                r.open(url);
+                sending.emplace(r.send());
             }
-            const auto ended = Clock::now();
-            stopper.join();
-            EXPECT_TRUE(body.isEmpty());
-            EXPECT_LT(ended - stoppedAt.load(), 1s) << int(kind) << (partial.empty() ? " silent" : " half a reply");
+            // The abort comes once the request is connected and waiting: nothing more comes for
+            // longer than any of its limits.
+            QDeadlineTimer connected(5000);
+            while (!server.waitForClient(0ms) && !connected.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            ASSERT_TRUE(server.waitForClient(0ms)) << what;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (via == Via::WebFetch)
+                engine->abort();
+            else
+                r.abort();
+            // Ended inside the abort, not on a later turn of the loop.
+            if (via == Via::WebFetch) {
+                ASSERT_TRUE(fetching->isReady()) << what;
+                EXPECT_TRUE(wait(std::move(*fetching)).isEmpty()) << what;
+                EXPECT_EQ(engine->status(), 0) << what;
+            } else {
+                ASSERT_TRUE(sending->isReady()) << what;
+                wait(std::move(*sending));
+                EXPECT_EQ(r.status(), 0) << what;
+                EXPECT_TRUE(r.responseBody().isEmpty()) << what;
+            }
         }
     }
 }

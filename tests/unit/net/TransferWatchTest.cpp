@@ -10,7 +10,7 @@ using Verdict = TransferWatch::Verdict;
 
 namespace {
 
-// One transfer on a made-up clock: libcurl's phase times as given from the start, bytes moving at
+// One transfer on a made-up clock: the phases the engine reported done (above 0) as given, bytes moving at
 // `trafficMs`, then one verdict at `atMs`.
 struct Case {
     const char* what;
@@ -54,7 +54,7 @@ TEST(TransferWatch, EachPhaseAndTheTotalHaveTheirLimit)
 
 TEST(TransferWatch, AReplyProvesResolutionAndConnection)
 {
-    // libcurl's timers stay at 0 (a reused connection); the reply began at 100 ms. The resolution
+    // The engine reported no phase (a reused connection); the reply began at 100 ms. The resolution
     // limit has passed by then, but the reply is the proof: only its own inactivity limit counts.
     const struct {
         int atMs;

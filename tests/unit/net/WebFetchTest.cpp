@@ -1,10 +1,12 @@
 #include "net/WebFetch.h"
 #include "RecordingServer.h"
+#include "Wait.h"
 
 #include <gtest/gtest.h>
 
 using namespace lanque;
 using lanque::test::RecordingServer;
+using lanque::test::wait;
 
 namespace {
 
@@ -30,7 +32,7 @@ class WebFetchTest : public ::testing::Test {
 TEST_F(WebFetchTest, ABareFetchSendsExactlyTheDefaultHeaders)
 {
     const QString target = url("/xm_td1/");
-    EXPECT_EQ(WebFetch(target), QByteArray("body"));
+    EXPECT_EQ(wait(WebFetch(target)), QByteArray("body"));
     const auto sent = server.last();
     EXPECT_EQ(sent.method, "GET");
     std::vector<std::pair<std::string, std::string>> expected{
@@ -41,9 +43,11 @@ TEST_F(WebFetchTest, ABareFetchSendsExactlyTheDefaultHeaders)
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(sent.header(name), value) << name;
-    // Host is the only header beside them.
-    EXPECT_EQ(sent.headers.size(), expected.size() + 1);
+    // Beside them only what every request of the engine carries: Host, and the connection ending
+    // with the exchange. No encoding is asked for: nothing is decoded.
+    EXPECT_EQ(sent.headers.size(), expected.size() + 2);
     EXPECT_TRUE(sent.hasHeader("Host"));
+    EXPECT_EQ(sent.header("Connection"), "close");
 }
 
 TEST_F(WebFetchTest, GivenHeadersWinAndKeepAliveIsNeverSent)
@@ -51,14 +55,15 @@ TEST_F(WebFetchTest, GivenHeadersWinAndKeepAliveIsNeverSent)
     WebFetchRequest r;
     r.url = url("/x");
     r.headers = QStringLiteral("user-agent: Own/2\r\nConnection: keep-alive\r\nx-extra: 1");
-    WebFetch(r);
+    wait(WebFetch(r));
     auto sent = server.last();
     EXPECT_EQ(sent.header("User-Agent"), "Own/2");
     EXPECT_EQ(sent.header("X-Extra"), "1");
-    EXPECT_FALSE(sent.hasHeader("Connection"));
+    // The given line is not sent: what goes is the connection header of the engine itself.
+    EXPECT_EQ(sent.header("Connection"), "close");
 
     r.headers = QStringLiteral("Connection: close\r\n");
-    WebFetch(r);
+    wait(WebFetch(r));
     EXPECT_EQ(server.last().header("Connection"), "close");
 }
 
@@ -73,7 +78,7 @@ TEST_F(WebFetchTest, MethodsPostAndOutOfRange)
         r.url = url("/m");
         r.method = c.method;
         r.body = QStringLiteral("k=v");
-        WebFetch(r);
+        wait(WebFetch(r));
         EXPECT_EQ(server.last().method, c.sent) << c.method;
         if (std::string(c.sent) != "GET") { // the test server reads no body of a GET
             EXPECT_EQ(server.last().body, "k=v") << c.method;
@@ -93,7 +98,7 @@ TEST_F(WebFetchTest, CookiesStatusAndHeadersComeBack)
     r.replyCookies = &replyCookies;
     r.replyHeaders = &replyHeaders;
     r.status = &status;
-    WebFetch(r);
+    wait(WebFetch(r));
     EXPECT_EQ(server.last().header("Cookie"), "a=1; b=2");
     EXPECT_EQ(status, 200);
     EXPECT_TRUE(replyHeaders.contains(QStringLiteral("Set-Cookie: b=3")));
