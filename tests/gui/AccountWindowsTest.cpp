@@ -478,7 +478,8 @@ class AccountWindowsTest : public MainWindowTestBase {
         in<QTabWidget>(w, u"高级选择夹1"_s)->setCurrentIndex(1);
         service().delayReply("/sc/", 3000);
         in<QLineEdit>(w, u"编辑框_二维码充值金额"_s)->setText(u"10"_s);
-        press(w, u"按钮_二维码充值"_s);
+        // A plain click: the request must still wait when the window is closed.
+        QTest::mouseClick(in<QPushButton>(w, u"按钮_二维码充值"_s), Qt::LeftButton);
         QTRY_COMPARE(requests("/sc/"), 1);
         QVERIFY(!in<QPushButton>(w, u"按钮_二维码充值"_s)->isEnabled());
         QVERIFY(in<QLabel>(w, u"透明标签2"_s)->isVisible());
@@ -689,8 +690,8 @@ class AccountWindowsTest : public MainWindowTestBase {
         QTest::mouseClick(in<QPushButton>(w, button), Qt::LeftButton);
         QTRY_COMPARE(requests(endpoint.toStdString()), 1);
         w->close();
-        QVERIFY(settle());
-        QVERIFY(!w);
+        // The window goes at once; its request runs on (settle() would wait for it).
+        QTRY_VERIFY(!w);
         QCOMPARE(shown(), before);
         QTRY_COMPARE_WITH_TIMEOUT(shown(), after, 5000);
         QVERIFY2(sinceOpened.elapsed() < AccountRefresher::MinPauseMs,

@@ -25,8 +25,8 @@ class RealInputTest : public MainWindowTestBase {
     {
         const QPoint at = widget->mapToGlobal(widget->rect().center());
         const int code = QProcess::execute(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, QString::number(at.x()),
-                                                          QString::number(at.y()), u"click"_s, u"--repeat"_s,
-                                                          u"2"_s, u"--delay"_s, QString::number(intervalMs), u"1"_s});
+                                                          QString::number(at.y()), u"click"_s, u"--repeat"_s, u"2"_s,
+                                                          u"--delay"_s, QString::number(intervalMs), u"1"_s});
         return code == 0;
     }
 
@@ -38,8 +38,9 @@ class RealInputTest : public MainWindowTestBase {
         QVERIFY(window);
         whenPopup(u"提现"_s);
         click(u"超级按钮_启动服务5"_s);
-        QWidget* dialog = findWindow(u"用户推广奖励分成提现"_s);
-        QVERIFY(dialog);
+        QVERIFY(settled());
+        QWidget* dialog = nullptr;
+        QTRY_VERIFY((dialog = findWindow(u"用户推广奖励分成提现"_s)));
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         findControl<QLineEdit>(dialog, u"编辑框4"_s)->setText(u"10"_s);
         auto* withdraw = findControl<QAbstractButton>(dialog, u"按钮5"_s);

@@ -654,7 +654,8 @@ class TakePageTest : public MainWindowTestBase {
         const QPointer<MainWindow> closed = window.data();
         QElapsedTimer closing;
         closing.start();
-        QVERIFY(window->close());
+        // The exit question is answered by the test seam; the window then closes for real.
+        window->close();
         // The window is freed and its handler no longer waits, long before the reply.
         QTRY_VERIFY(closed.isNull());
         QVERIFY(settle(TakeMs / 2));

@@ -19,10 +19,9 @@ std::shared_ptr<HttpRequest> serviceRequest(const QString& url, int timeoutMs)
 }
 
 // Runs one request to its end and hands its reply over: to the awaiting handler while it still
-// waits, else to `late` (when given). Counted while the request is in flight.
+// waits, else to `late` (when given).
 QCoro::Task<> runRequest(std::shared_ptr<HttpRequest> request, Pending<std::optional<HttpReply>> done, LateReply late)
 {
-    const CountedWait counted;
     co_await request->send();
     HttpReply reply{request->status(), request->responseBody()};
     if (!done.isSet())
@@ -33,7 +32,6 @@ QCoro::Task<> runRequest(std::shared_ptr<HttpRequest> request, Pending<std::opti
 
 QCoro::Task<> runFetch(WebFetchRequest fetch, Pending<std::optional<HttpReply>> done, LateReply late)
 {
-    const CountedWait counted;
     const QByteArray body = co_await WebFetch(std::move(fetch));
     if (!done.isSet())
         done.set(HttpReply{0, body});
@@ -46,6 +44,9 @@ QCoro::Task<> runFetch(WebFetchRequest fetch, Pending<std::optional<HttpReply>> 
 QCoro::Task<std::optional<HttpReply>> awaitRequest(Lifeline line, std::function<void()> abort,
                                                    Pending<std::optional<HttpReply>> done, bool runsOn)
 {
+    // Counted while its handler waits: a request that runs on after its handler has gone no
+    // longer holds anyone up.
+    const CountedWait counted;
     const Lifeline::Subscription cutWatch = line.onCut([done, abort = std::move(abort), runsOn] {
         // The handler hears "gone" first: the aborted request's own ending is then dropped.
         done.set(std::nullopt);
