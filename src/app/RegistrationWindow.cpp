@@ -11,6 +11,7 @@
 #include "platform/WindowLock.h"
 #include "platform/base/ServiceCall.h"
 #include "ui/common/ClientWindow.h"
+#include "ui/common/ServerGet.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -116,19 +117,14 @@ QCoro::Task<> RegistrationWindow::registerAccount()
 
     const QString question = m_question->currentIndex() < 0 ? QString() : m_question->currentText();
     const ServiceCall call = calls::registration(input, question);
-    const QString url = call.url(serverTable(), Credentials{input.userName, input.password});
+    const Credentials credentials{input.userName, input.password};
     m_registering = true;
-    std::optional<QByteArray> answered;
-    {
-        // The window is held until the reply is there: a second press is dropped.
-        const platform::WindowLock hold(this);
-        const platform::Lifeline line = platform::lifeline(this);
-        answered = co_await platform::getBytes(line, url, call.timeoutMs);
-    }
+    // The window is held until the reply is there: a second press is dropped.
+    const std::optional<QString> answered = co_await heldServiceTextAs(this, call, credentials);
     if (!answered)
         co_return;
     m_registering = false;
-    const QString reply = gbkDecode(*answered);
+    const QString reply = *answered;
     if (reply != QStringLiteral("注册成功")) {
         co_await platform::ask(this, reply);
         co_return;

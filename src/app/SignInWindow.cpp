@@ -18,6 +18,7 @@
 #include "platform/WindowLock.h"
 #include "platform/base/ServiceCall.h"
 #include "ui/common/ClientWindow.h"
+#include "ui/common/ServerGet.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -223,20 +224,15 @@ QCoro::Task<> SignInWindow::signIn()
     const auto startedUp = co_await afterStartUp();
     if (!startedUp)
         co_return;
-    // g++ 12 destroys a braced temporary inside a co_await expression twice: the URL is made
-    // beforehand.
+    // g++ 12 destroys a braced temporary inside a co_await expression twice: the credentials are
+    // named beforehand.
     const ServiceCall call = calls::signIn();
-    const QString url = call.url(serverTable(), Credentials{user, password});
-    std::optional<QByteArray> answered;
-    {
-        const platform::WindowLock hold(this);
-        const platform::Lifeline line = platform::lifeline(this);
-        answered = co_await platform::getBytes(line, url, call.timeoutMs);
-    }
+    const Credentials credentials{user, password};
+    const std::optional<QString> answered = co_await heldServiceTextAs(this, call, credentials);
     // Closing the window ended the wait: nothing more of it is touched.
     if (!answered)
         co_return;
-    const QString reply = gbkDecode(*answered);
+    const QString reply = *answered;
     m_signIn->setEnabled(true);
     m_backup->setEnabled(true);
 

@@ -551,10 +551,7 @@ struct PlatformRequest::Transfer {
             return deliver(piece);
         }
         case BodyKind::Length: {
-            const QByteArray piece = inbox.left(bodyLeft);
-            inbox.remove(0, piece.size());
-            bodyLeft -= piece.size();
-            if (!deliver(piece))
+            if (!deliverExpected())
                 return false;
             if (bodyLeft > 0)
                 return true;
@@ -567,14 +564,21 @@ struct PlatformRequest::Transfer {
         return true;
     }
 
+    // Hands on the part of the inbox that the body (or its chunk) still expects; false when the
+    // transfer ended there.
+    bool deliverExpected()
+    {
+        const QByteArray piece = inbox.left(bodyLeft);
+        inbox.remove(0, piece.size());
+        bodyLeft -= piece.size();
+        return deliver(piece);
+    }
+
     bool takeChunks()
     {
         while (true) {
             if (chunkStage == ChunkStage::Data) {
-                const QByteArray piece = inbox.left(bodyLeft);
-                inbox.remove(0, piece.size());
-                bodyLeft -= piece.size();
-                if (!deliver(piece))
+                if (!deliverExpected())
                     return false;
                 if (bodyLeft > 0)
                     return true;

@@ -63,6 +63,15 @@ QCoro::Task<std::optional<QString>> heldServiceText(QWidget* window, ServiceCall
     co_return reply;
 }
 
+QCoro::Task<std::optional<QString>> heldServiceTextAs(QWidget* window, ServiceCall call, Credentials credentials)
+{
+    const platform::WindowLock hold(window);
+    const platform::Lifeline line = platform::lifeline(window);
+    const QString url = call.url(serverTable(), credentials);
+    const std::optional<QByteArray> reply = co_await platform::getBytes(line, url, call.timeoutMs);
+    co_return asText(reply);
+}
+
 QCoro::Task<std::optional<QString>> heldWebText(QWidget* window, ServiceCall call)
 {
     const platform::WindowLock hold(window);

@@ -31,6 +31,8 @@ QCoro::Task<std::optional<QString>> webText(QObject* context, ServiceCall call);
 // second click or key while it waits is dropped.
 QCoro::Task<std::optional<QString>> heldServiceText(QWidget* window, ServiceCall call);
 QCoro::Task<std::optional<QString>> heldWebText(QWidget* window, ServiceCall call);
+// The same for credentials that are not the signed-in user's (yet): a sign-in, a registration.
+QCoro::Task<std::optional<QString>> heldServiceTextAs(QWidget* window, ServiceCall call, Credentials credentials);
 // A call the service may act on (a take, a payment): when `context` goes meanwhile the handler
 // gets nothing at once, but the request runs to its end and `late` receives its reply (release a
 // number taken after its window closed, refresh the account after a late payment).
