@@ -89,7 +89,10 @@ std::optional<LaunchOptions> Driver::clientOptions(const QStringList& arguments)
 
 bool Driver::control(const QString& pathAndQuery)
 {
-    return platform::serviceGet(QStringLiteral("http://") + app().siteHost + pathAndQuery) == QStringLiteral("1");
+    // The driver may wait here: it is the bench's harness, not the client.
+    const QString url = QStringLiteral("http://") + app().siteHost + pathAndQuery;
+    const std::optional<QByteArray> reply = QCoro::waitFor(platform::getBytes(platform::Lifeline(), url));
+    return reply && *reply == QByteArrayLiteral("1");
 }
 
 void Driver::clickSignIn()
