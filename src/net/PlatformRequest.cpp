@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAuthenticator>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkProxy>
@@ -19,6 +20,7 @@
 
 #include <chrono>
 #include <coroutine>
+#include <set>
 
 namespace lanque {
 namespace {
@@ -737,6 +739,35 @@ struct PlatformRequest::Transfer {
     }
 };
 
+namespace {
+// The requests with a transfer in flight. When the application goes, each is ended: a request
+// that runs on past its window (a late take) would otherwise keep the coroutine waiting for it,
+// and all it holds, for ever.
+std::set<PlatformRequest*>& inFlight()
+{
+    static std::set<PlatformRequest*> requests;
+    return requests;
+}
+
+void abortAllInFlight()
+{
+    const std::set<PlatformRequest*> requests = inFlight();
+    for (PlatformRequest* request : requests)
+        if (inFlight().count(request))
+            request->abort();
+}
+
+void noteInFlight(PlatformRequest* request)
+{
+    static const bool routineAdded = [] {
+        qAddPostRoutine(abortAllInFlight);
+        return true;
+    }();
+    Q_UNUSED(routineAdded);
+    inFlight().insert(request);
+}
+} // namespace
+
 PlatformRequest::PlatformRequest()
 {
     m_options[OptionUserAgent] = QStringLiteral("Mozilla/4.0 (compatible; Win32; WinHttp.WinHttpRequest.5)");
@@ -747,11 +778,13 @@ PlatformRequest::PlatformRequest()
 PlatformRequest::~PlatformRequest()
 {
     abort();
+    inFlight().erase(this);
 }
 
 void PlatformRequest::finished(std::unique_ptr<Reply> reply)
 {
     m_reply = std::move(reply);
+    inFlight().erase(this);
     // The transfer may be inside one of its own signals: its objects are let go, not used again.
     std::unique_ptr<Transfer> ended = std::move(m_transfer);
 }
@@ -861,6 +894,7 @@ bool PlatformRequest::start(QByteArray body, std::function<void()> done)
     if (!QAbstractEventDispatcher::instance())
         QEventLoop makesTheDispatcher;
     m_transfer = std::make_unique<Transfer>(this, std::move(done), std::move(body));
+    noteInFlight(this);
     m_transfer->begin();
     return true;
 }
