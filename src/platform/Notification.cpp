@@ -3,9 +3,13 @@
 #include "platform/Tray.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSystemTrayIcon>
+#include <QVariantMap>
 
 namespace lanque::platform {
 namespace {
@@ -19,7 +23,7 @@ NotificationHandler& handler()
     return h;
 }
 
-void showReal(const ShownNotification& n)
+void showTrayMessage(const ShownNotification& n)
 {
     QSystemTrayIcon* tray = processTrayIcon();
     if (!tray)
@@ -28,7 +32,35 @@ void showReal(const ShownNotification& n)
     tray->show();
     tray->showMessage(n.title, n.text, QSystemTrayIcon::Information, MessageShownMs);
 }
+
+// Sent without waiting for the bus: the reply (or the bus's "no such service") comes back on the
+// event loop, and only then does the tray message stand in.
+void showReal(const ShownNotification& n)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        showTrayMessage(n);
+        return;
+    }
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    // The summary is plain text to the service; only the body is read as markup.
+    notify << QCoreApplication::applicationName() << uint(0) << QStringLiteral("dialog-information") << n.title
+           << notificationBody(n.text) << QStringList() << QVariantMap() << int(MessageShownMs);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(notify), qApp);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, qApp, [n](QDBusPendingCallWatcher* w) {
+        w->deleteLater();
+        if (w->isError())
+            showTrayMessage(n);
+    });
+}
 } // namespace
+
+QString notificationBody(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
 
 void setNotificationHandler(NotificationHandler h)
 {
