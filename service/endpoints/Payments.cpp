@@ -177,7 +177,7 @@ EndpointReply convertToCardKey(const ServiceRequest& request, ServiceState& stat
         data.payments.cardKeys[key] = CardKey{*cents, false};
         data.records[account.userName].generatedKeys.append(
             QStringLiteral("卡密:%1--金额:%2--时间:%3").arg(key, formatCents(*cents), now()));
-        return QStringLiteral("生成成功，卡密:%1 金额:%2元").arg(key, formatCents(*cents));
+        return QStringLiteral("生成成功，卡密:%1--金额:%2元").arg(key, formatCents(*cents));
     }));
 }
 

@@ -571,11 +571,21 @@ class AccountWindowsTest : public MainWindowTestBase {
         QCOMPARE(int(messages->texts().size()), shown);
         QCOMPARE(in<QLabel>(w, u"标签1"_s)->text(), u"可生成卡密的余额:11.50元"_s);
         QVERIFY(requests("/yh_gx/") > balanceRequests);
+        // "复制密钥" copies the key alone, not the whole answer.
+        const QString key = made.mid(made.indexOf(u"卡密:"_s) + 3, 16);
+        platform::setClipboardText(QString());
+        press(w, u"按钮3"_s);
+        QCOMPARE(platform::clipboardText(), key);
+        QCOMPARE(lastMessage(), u"复制成功"_s);
 
         // A refusal only goes into the box; "清空信息" empties it.
         in<QComboBox>(w, u"组合框_安全问题"_s)->setCurrentIndex(0);
         press(w, u"按钮1"_s);
         QCOMPARE(in<QPlainTextEdit>(w, u"编辑框2"_s)->toPlainText(), u"安全问题或安全答案错误"_s);
+        const int beforeCopy = int(messages->texts().size());
+        press(w, u"按钮3"_s);
+        QCOMPARE(platform::clipboardText(), key);
+        QCOMPARE(int(messages->texts().size()), beforeCopy);
         press(w, u"按钮4"_s);
         QVERIFY(in<QPlainTextEdit>(w, u"编辑框2"_s)->toPlainText().isEmpty());
 
@@ -588,7 +598,7 @@ class AccountWindowsTest : public MainWindowTestBase {
         QCOMPARE(requests("/cxjl/"), 2);
         auto* keys = in<QListWidget>(w, u"列表框1"_s);
         QCOMPARE(keys->count(), 1);
-        const QString key = made.mid(made.indexOf(u"卡密:"_s) + 3, 16);
+        platform::setClipboardText(QString());
         keys->setCurrentRow(0);
         QCOMPARE(platform::clipboardText(), key);
         QCOMPARE(lastMessage(), u"复制成功"_s);

@@ -153,8 +153,9 @@ QCoro::Task<> CardKeyConversionWindow::convert()
 
 QCoro::Task<> CardKeyConversionWindow::copyGeneratedKey()
 {
-    // "复制密钥" copies what the last conversion answered: the card key the service made.
-    const QString generated = m_reply->toPlainText();
+    // "复制密钥" copies the card key the last conversion made, marked in its answer as in the
+    // generated-keys list; a refusal in the box holds no key and copies nothing.
+    const QString generated = withdrawal::cardKeyOfLine(m_reply->toPlainText());
     if (generated.isEmpty())
         co_return;
     platform::setClipboardText(generated);
