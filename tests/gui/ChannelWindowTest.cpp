@@ -358,18 +358,44 @@ class ChannelWindowTest : public MainWindowTestBase {
         QCOMPARE(requests(releasePath()), 0);
         QVERIFY(takeNumber());
         const QString number = numberBox()->text();
-        // A release that gets no answer keeps the number held.
+        // A release that gets no answer keeps the number, held unless the channel leaves the
+        // holding state before it asks (通道4).
         service().closeWithoutReply(releasePath());
         press("按钮5");
         QCOMPARE(requests(releasePath()), 1);
         QCOMPARE(numberBox()->text(), number);
-        QVERIFY(channel->isHolding());
+        QCOMPARE(channel->isHolding(), title != QStringLiteral("通道4"));
+        QCOMPARE(channel->isPolling(), title != QStringLiteral("通道4"));
         press("按钮5");
         QVERIFY2(lastKeys(releasePath()).contains(projectKey + QStringLiteral("phone_num=") + number),
                  qPrintable(lastKeys(releasePath())));
         QCOMPARE(status(), QStringLiteral("释放成功"));
         QVERIFY(numberBox()->text().isEmpty());
         QVERIFY(!channel->isHolding());
+    }
+
+    // While the release waits, no poll of the number goes out; 通道4 has left the holding state
+    // (its controls free, its time-out off) before it asked.
+    void theReleaseStopsThePollsBeforeItAsks_data() { addAllChannelRows(); }
+    void theReleaseStopsThePollsBeforeItAsks()
+    {
+        QFETCH(QString, title);
+        QVERIFY(open(title));
+        QVERIFY(takeNumber());
+        QVERIFY(channel->isPolling());
+        QTRY_VERIFY(channel->pollPasses() >= 2);
+        service().answerNothing(releasePath(), HoldMs);
+        pressOnly("按钮5");
+        QTRY_COMPARE(requests(releasePath()), 1);
+        const int passes = channel->pollPasses();
+        QVERIFY(!channel->isPolling());
+        const bool leavesFirst = title == QStringLiteral("通道4");
+        QCOMPARE(channel->isHolding(), !leavesFirst);
+        if (leavesFirst)
+            QVERIFY(!channel->timeoutRunning());
+        // Ten poll periods while the release waits.
+        QTest::qWait(200);
+        QCOMPARE(channel->pollPasses(), passes);
     }
 
     void channel4TakesForExclusiveProjectsInItsSecondMode()

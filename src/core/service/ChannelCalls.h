@@ -147,7 +147,9 @@ struct ChannelSpec {
     // whether only the exact reply "SUCCESS" means released (shown as "释放成功").
     QString emptyReleaseMessage;
     bool releaseNeedsSuccess = false;
-    // Whether the window leaves the holding state before it asks for the release.
+    // Whether the window leaves the holding state (controls free, time-out off) before it asks for
+    // the release; then a release that gets no answer keeps the number, but no longer held. Every
+    // window stops the number's polls before it asks.
     bool releaseLeavesHoldingFirst = false;
 
     // Every control a held number disables.

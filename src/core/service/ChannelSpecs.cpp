@@ -205,6 +205,7 @@ ChannelSpec channel4Spec()
     spec.pollNeeds = PollNeeds::SelectedProject;
     spec.pollKeys = projectPollKeys(HeldValue::Project);
     spec.releaseKeys = {{NumberKey, HeldValue::Number}};
+    spec.releaseLeavesHoldingFirst = true;
     spec.searchPauseMs = 1000;
     spec.takePauseMs = 1000;
     spec.designatedCheck = DesignatedCheck::FilledMainland;

@@ -561,6 +561,8 @@ QCoro::Task<> ChannelWindow::release()
     const ChannelHeld held{m_projectId, m_pollProjectId, number, m_orderId, {}};
     // The service is never asked for the SMS of a number it is releasing: the polls stop first.
     stopPolling();
+    if (m_spec.releaseLeavesHoldingFirst)
+        leaveHolding();
     std::optional<QString> reply;
     {
         const platform::WindowLock hold(this);
@@ -568,8 +570,8 @@ QCoro::Task<> ChannelWindow::release()
         if (!reply)
             co_return;
     }
-    // Nothing came back: the release is not known to have happened, so the number stays held
-    // and its polls go on.
+    // Nothing came back: the release is not known to have happened, so the number stays (held,
+    // with its polls going on, unless the window left the holding state before asking).
     if (reply->isEmpty()) {
         if (m_holding)
             startPolling();
@@ -583,6 +585,11 @@ QCoro::Task<> ChannelWindow::release()
         setStatus(*reply);
     }
     leaveHolding();
+}
+
+bool ChannelWindow::timeoutRunning() const
+{
+    return m_timeoutTimer->isActive();
 }
 
 void ChannelWindow::copyNumber()

@@ -48,6 +48,8 @@ class ChannelWindow : public QWidget {
     int runningPolls() const { return *m_runningPolls; }
     // The poll periods that have passed since the window opened (whether or not they polled).
     int pollPasses() const { return m_pollPasses; }
+    // Whether the held number's time-out runs.
+    bool timeoutRunning() const;
 
   Q_SIGNALS:
     // The window asks for another window ("通道2[专属项目]", "国外号[租用]").
