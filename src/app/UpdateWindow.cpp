@@ -48,6 +48,28 @@ QString UpdateWindow::unpackRefusedText()
     return QStringLiteral("更新包内容不安全或已损坏，未作更新。请打开官网下载最新用户端：") + app().siteHost;
 }
 
+QString UpdateWindow::noKeyText()
+{
+    return QStringLiteral("此版本没有校验更新包的密钥，不能自动更新。请打开官网下载最新用户端：") + app().siteHost;
+}
+
+QString UpdateWindow::folderNotWritableText()
+{
+    return QStringLiteral("程序所在目录不能写入，不能自动更新。请打开官网下载最新用户端：") + app().siteHost;
+}
+
+std::optional<QString> UpdateWindow::cannotApplyReason()
+{
+    // Without a key no package can ever pass the signature check.
+    if (platform::publicKeyFromHex(app().updatePublicKey).isEmpty())
+        return noKeyText();
+    // The package is downloaded into and unpacked beside the program.
+    QTemporaryFile probe(QDir(app().programFolder).filePath(QStringLiteral(".update-probe-XXXXXX")));
+    if (!probe.open())
+        return folderNotWritableText();
+    return std::nullopt;
+}
+
 UpdateWindow::UpdateWindow(QString version, QWidget* parent) : QDialog(parent), m_version(std::move(version))
 {
     setWindowTitle(QStringLiteral("用户端更新"));
@@ -66,11 +88,18 @@ UpdateWindow::UpdateWindow(QString version, QWidget* parent) : QDialog(parent), 
     layout->addWidget(m_status);
     layout->addWidget(m_progress);
 
-    destroySignInWindow();
-
     // The update unpacks beside the program, wherever the process was started from.
     m_folder = app().programFolder;
     m_packageFile = QDir(m_folder).filePath(PackageName);
+    if (const std::optional<QString> reason = cannotApplyReason()) {
+        // Said once the window is shown, so that whoever awaits the window hears it.
+        QMetaObject::invokeMethod(
+            this, [this, text = *reason] { giveUp(text); }, Qt::QueuedConnection);
+        return;
+    }
+    // The sign-in window comes back if the update gives up.
+    if (QWidget* signIn = signInWindow())
+        signIn->hide();
     // A package left from an earlier run was never verified: it is never unpacked, only removed.
     QFile::remove(m_packageFile);
 
@@ -178,14 +207,20 @@ QCoro::Task<std::optional<QByteArray>> UpdateWindow::fetchSignature()
 
 void UpdateWindow::giveUp(const QString& text)
 {
+    m_progressTimer->stop();
     QFile::remove(m_packageFile);
     m_status->setText(text);
+    if (m_gaveUp)
+        return;
+    m_gaveUp = true;
+    Q_EMIT cannotUpdate();
 }
 
 QCoro::Task<> UpdateWindow::restart()
 {
     // The new program claims the single-instance name as it starts: this process lets go of it
     // first, and then ends (closing this window, the last one, ends the process).
+    destroySignInWindow();
     instanceGuard().release();
     const QString program = QDir(m_folder).filePath(app().exeFileName);
     // The new program runs the way this one was started (the same launch options).

@@ -4,6 +4,8 @@
 #include <QCoro/QCoroTask>
 #include <QDialog>
 
+#include <optional>
+
 class QLabel;
 class QProgressBar;
 class QTimer;
@@ -12,8 +14,10 @@ namespace lanque {
 
 // The update window "用户端更新": downloads the update package from the web site, accepts it
 // only with a valid signature of the announced version and the package, unpacks it into the program's folder, releases
-// the single-instance claim, starts the new program and closes (which ends this process). When anything fails nothing
-// is unpacked or started, and the window tells the user to fetch the client from the web site.
+// the single-instance claim, starts the new program and closes (which ends this process). The sign-in window is hidden
+// while the update runs. When anything fails, or the update cannot be applied at all (no key to check a package, a
+// program folder it cannot write), nothing is unpacked or started, the window tells why and sends the user to the web
+// site, and says cannotUpdate(): the sign-in goes on beside it.
 class UpdateWindow : public QDialog {
     Q_OBJECT
   public:
@@ -35,7 +39,20 @@ class UpdateWindow : public QDialog {
     static QString downloadFailedText();
     static QString signatureRefusedText();
     static QString unpackRefusedText();
+    static QString noKeyText();
+    static QString folderNotWritableText();
 
+    // Why an update cannot be applied here, whatever the site offers; nothing when it can.
+    static std::optional<QString> cannotApplyReason();
+
+    // Whether the window has given up (and said why).
+    bool hasGivenUp() const { return m_gaveUp; }
+
+  Q_SIGNALS:
+    // The update has given up; the window stays to tell why.
+    void cannotUpdate();
+
+  public:
     // Closing the window, however it is closed, ends the download at once.
     void done(int result) override;
 
@@ -61,6 +78,7 @@ class UpdateWindow : public QDialog {
     QProgressBar* m_progress = nullptr;
     QTimer* m_progressTimer = nullptr;
     platform::Download m_download;
+    bool m_gaveUp = false;
 };
 
 } // namespace lanque

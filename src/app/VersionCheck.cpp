@@ -1,5 +1,6 @@
 #include "VersionCheck.h"
 
+#include "Process.h"
 #include "UpdateWindow.h"
 #include "core/Globals.h"
 #include "core/service/AnnouncedVersion.h"
@@ -17,7 +18,21 @@ namespace lanque {
 
 namespace {
 constexpr int PauseBeforeUpdateMs = 1000;
+
+// Opens the update window and awaits it: true once it is closed (or gone), false once it has
+// given up (it stays open).
+QCoro::Task<bool> updateTakesOver(UpdateWindow* update)
+{
+    const platform::Pending<bool> outcome;
+    const platform::Lifeline line(update);
+    const platform::Lifeline::Subscription goneWatch = line.onCut([outcome] { outcome.set(true); });
+    QObject::connect(update, &QDialog::finished, update, [outcome] { outcome.set(true); });
+    QObject::connect(update, &UpdateWindow::cannotUpdate, update, [outcome] { outcome.set(false); });
+    update->open();
+    const bool closed = co_await outcome;
+    co_return closed;
 }
+} // namespace
 
 QCoro::Task<std::optional<bool>> runVersionCheck(QWidget* window)
 {
@@ -35,15 +50,27 @@ QCoro::Task<std::optional<bool>> runVersionCheck(QWidget* window)
     const bool paused = co_await platform::pause(line, PauseBeforeUpdateMs);
     if (!paused)
         co_return std::nullopt;
-    // From here on the update window holds the process: it is the last window, and closing it,
-    // however that happens, ends the program.
+    // While the update runs, its window holds the process: it is the only window shown, and
+    // closing it, however that happens, ends the program.
     QPointer<UpdateWindow> update = new UpdateWindow(*version);
     update->setWindowModality(Qt::ApplicationModal);
-    co_await platform::dialogResult(update);
-    // The window may be closed from inside one of its own handlers: it goes once they are over.
-    if (update)
-        update->deleteLater();
-    co_return true;
+    const bool tookOver = co_await updateTakesOver(update);
+    if (tookOver) {
+        destroySignInWindow();
+        // The window may be closed from inside one of its own handlers: it goes once they are over.
+        if (update)
+            update->deleteLater();
+        co_return true;
+    }
+    // An update that cannot be applied never keeps the client from starting: its window stays,
+    // no longer modal, to say why, and the sign-in goes on beside it.
+    update->hide();
+    update->setWindowModality(Qt::NonModal);
+    QObject::connect(update, &QDialog::finished, update, &QObject::deleteLater);
+    update->show();
+    if (QWidget* signIn = signInWindow())
+        signIn->show();
+    co_return false;
 }
 
 } // namespace lanque

@@ -279,7 +279,9 @@ class UpdateTest : public QObject {
         QTest::newRow("signed by another key") << "other key"
                                                << "signature";
         QTest::newRow("no key configured") << "no key"
-                                           << "signature";
+                                           << "no key";
+        QTest::newRow("a program folder that cannot be written") << "folder"
+                                                                 << "folder";
         QTest::newRow("older package's signature replayed for a newer version") << "replay"
                                                                                 << "signature";
         QTest::newRow("entry leading out of the folder") << "escape"
@@ -296,7 +298,11 @@ class UpdateTest : public QObject {
         QFETCH(QString, refusal);
         const QString expectedStatus = refusal == QStringLiteral("signature") ? UpdateWindow::signatureRefusedText()
                                        : refusal == QStringLiteral("unpack")  ? UpdateWindow::unpackRefusedText()
+                                       : refusal == QStringLiteral("no key")  ? UpdateWindow::noKeyText()
+                                       : refusal == QStringLiteral("folder")  ? UpdateWindow::folderNotWritableText()
                                                                               : UpdateWindow::downloadFailedText();
+        // These two are known before anything is downloaded.
+        const bool refusedAtOnce = refusal == QStringLiteral("no key") || refusal == QStringLiteral("folder");
         service::ServiceState& state = m_service.state();
         if (failure == QStringLiteral("altered")) {
             QByteArray signature = state.site().updateSignature;
@@ -308,6 +314,11 @@ class UpdateTest : public QObject {
             QVERIFY(state.setSigningSeed(QByteArray(32, '\x11')));
         } else if (failure == QStringLiteral("no key")) {
             app().updatePublicKey.clear();
+        } else if (failure == QStringLiteral("folder")) {
+            // Nothing can be made inside a folder whose path runs through a file.
+            QFile file(m_root->filePath(QStringLiteral("a-file")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            app().programFolder = m_root->filePath(QStringLiteral("a-file/program"));
         } else if (failure == QStringLiteral("replay")) {
             // The package and signature of 4.11 offered again as 4.12.
             const QByteArray signature = state.site().updateSignature;
@@ -333,17 +344,46 @@ class UpdateTest : public QObject {
         QVERIFY(instanceGuard().claim(InstanceName));
 
         Watched watched;
-        const bool updating = watching([] { return versionCheckUpdates(); }, watched,
-                                       [&](const QString& s) { return s == expectedStatus; });
-        QVERIFY(updating);
+        // An update that cannot be applied does not hold the start: the check ends, and the
+        // window stays, no longer modal, to say why.
+        const bool updating = watching([] { return versionCheckUpdates(); }, watched);
+        QVERIFY(!updating);
         QVERIFY(!watched.timedOut);
-        QVERIFY(!watched.statuses.isEmpty());
-        QCOMPARE(watched.statuses.back(), expectedStatus);
+        QDialog* window = updateWindow();
+        QVERIFY(window);
+        QVERIFY(!window->isModal());
+        QCOMPARE(window->findChild<QLabel*>(QStringLiteral("透明标签3"))->text(), expectedStatus);
+        QCOMPARE(m_service.requestsTo("/xjkhd.zip").size(), size_t(refusedAtOnce ? 0 : 1));
         // The user is sent to the web site, by name.
         QVERIFY(expectedStatus.contains(QStringLiteral("官网下载")));
         QVERIFY(expectedStatus.contains(m_service.siteHost()));
+        window->reject();
+        QTRY_VERIFY(!updateWindow());
         verifyUntouched();
         QVERIFY(m_messages.isEmpty());
+    }
+
+    // A version file that announces a version no package can bring (here: the site has no
+    // signature for it) shows why in the update window, and the sign-in window comes back and
+    // starts as usual.
+    void anUpdateThatCannotBeAppliedLetsTheSignInGoOn()
+    {
+        m_service.state().setAnnouncedVersion(QStringLiteral("99.0"));
+        m_service.state().setUpdateSignature({});
+        QPointer<SignInWindow> signIn = new SignInWindow;
+        QCOMPARE(signIn->startUp(), SignInWindow::StartResult::Ready);
+        QTRY_VERIFY_WITH_TIMEOUT(updateWindow() &&
+                                     updateWindow()->findChild<QLabel*>(QStringLiteral("透明标签3"))->text() ==
+                                         UpdateWindow::signatureRefusedText(),
+                                 WindowDeadlineMs);
+        QTRY_VERIFY(signIn && signIn->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_service.requestsTo("/XL/").empty(), WindowDeadlineMs);
+        QVERIFY(instanceGuard().held());
+        verifyUntouched();
+        updateWindow()->reject();
+        QTRY_VERIFY(!updateWindow());
+        QVERIFY(signIn->isVisible());
+        delete signIn;
     }
 
     void closingWhileTheDownloadWaitsEndsItAtOnce_data()
