@@ -184,6 +184,27 @@ class RentalWindowsTest : public MainWindowTestBase {
         QCOMPARE(status(), u"已停止获取短信[s]"_s);
     }
 
+    // A fetch asked before a stop never fills the list of the fetching started after it, even
+    // when its reply comes then.
+    void aFetchFromBeforeARestartIsDropped()
+    {
+        QVERIFY(openCreated(rental));
+        service::Fault slow;
+        slow.reply = u"1|999|late|t<br/>"_s.toUtf8();
+        slow.delayMs = 1000;
+        service().addFault("/syzyhm/", slow);
+        pressOnly(rental, "按钮2");
+        QTRY_COMPARE(service().requestsTo("/syzyhm/").size(), size_t{1});
+        pressOnly(rental, "按钮2");
+        pressOnly(rental, "按钮2");
+        QCOMPARE(caption(), u"停止获取"_s);
+        // The new fetching lists the number's real SMS; the late reply comes meanwhile.
+        QTRY_COMPARE(smsRows().size(), 1);
+        QTest::qWait(1300);
+        QCOMPARE(smsRows().size(), 1);
+        QCOMPARE(smsRows().first().at(1), u"[Lanmail] Your login code is 482913."_s);
+    }
+
     void choosingAnotherNumberStopsFetching()
     {
         service().state().locked([](service::ServiceData& data) {

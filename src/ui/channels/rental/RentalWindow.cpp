@@ -159,7 +159,6 @@ void RentalWindow::toggleFetching()
     }
     m_fetching = true;
     m_fetchButton->setText(Stop);
-    ++m_generation;
     m_fetchItem = m_numbers->currentText();
     // A list that holds only the service's message names no number: nothing to fetch.
     if (!rentalReplies::namesNumber(m_fetchItem))
@@ -168,7 +167,7 @@ void RentalWindow::toggleFetching()
     setStatus(Started);
     m_fetchLine.cut();
     m_fetchLine = platform::Lifeline();
-    fetchLoop(m_fetchLine, m_generation);
+    fetchLoop(m_fetchLine);
 }
 
 void RentalWindow::numberChosen(int)
@@ -180,14 +179,13 @@ void RentalWindow::numberChosen(int)
 void RentalWindow::stopFetching()
 {
     m_fetching = false;
-    ++m_generation;
     m_fetchButton->setText(Start);
-    // A fetch still waiting is cut short; its reply would be dropped anyway.
+    // A fetch still waiting is cut short: its reply is never applied.
     m_fetchLine.cut();
     setStatus(Stopped);
 }
 
-QCoro::Task<> RentalWindow::fetchLoop(platform::Lifeline line, quint64 generation)
+QCoro::Task<> RentalWindow::fetchLoop(platform::Lifeline line)
 {
     // The line is cut when fetching stops and when the window closes or goes, so whenever an
     // await ends with it alive the window is there.
@@ -205,7 +203,7 @@ QCoro::Task<> RentalWindow::fetchLoop(platform::Lifeline line, quint64 generatio
         }
         if (!reply)
             co_return;
-        applySms(generation, gbkDecode(*reply));
+        applySms(gbkDecode(*reply));
         // Fetches come on the period's beat from the start; a beat that passed while the fetch
         // waited is skipped, so a slow service is not asked again before it has answered.
         const qint64 waited = qint64(double(started.elapsed()) * timing::speedUp());
@@ -216,10 +214,8 @@ QCoro::Task<> RentalWindow::fetchLoop(platform::Lifeline line, quint64 generatio
     }
 }
 
-void RentalWindow::applySms(quint64 generation, const QString& reply)
+void RentalWindow::applySms(const QString& reply)
 {
-    if (!m_fetching || generation != m_generation)
-        return;
     // The list is rebuilt from each reply; a reply that is no list is the service's word.
     m_sms->deleteAllRows();
     if (!rentalReplies::isRecordList(reply))

@@ -59,9 +59,10 @@ class RentalWindow : public QWidget {
     void toggleFetching();
     void numberChosen(int index);
     void stopFetching();
-    // Fetches at once and then every period until `line` is cut.
-    QCoro::Task<> fetchLoop(platform::Lifeline line, quint64 generation);
-    void applySms(quint64 generation, const QString& reply);
+    // Fetches at once and then every period until `line` is cut. A reply applies only while its
+    // line is alive: every stop cuts it, so a fetch from before a stop (or a restart) is dropped.
+    QCoro::Task<> fetchLoop(platform::Lifeline line);
+    void applySms(const QString& reply);
     void copyNumber();
     void setStatus(const QString& text);
     // Opens a window of the kind beside this one, or brings the open one to the front; the window
@@ -76,8 +77,6 @@ class RentalWindow : public QWidget {
     bool m_fetching = false;
     QString m_rentalNumber;
     QString m_fetchItem; // the item chosen when fetching started
-    // Changes whenever fetching starts or stops, so that a late reply is known as such.
-    quint64 m_generation = 0;
     int m_fetchesStarted = 0;
     // Cut when fetching stops or the window closes; a new line for every start.
     platform::Lifeline m_fetchLine{nullptr};
