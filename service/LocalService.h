@@ -39,6 +39,11 @@ struct LocalServiceOptions {
 // account servers each, and the web site) on one host, each at its base port plus the port
 // offset, answering the endpoints that the service serves at that address (others get 404).
 // Tests embed it and script it; the lanque-service program runs it for the demo.
+//
+// Requests are answered on the servers' pool threads, which end when the service stops. They
+// make no Qt objects: in a program without a Qt application (lanque-service, test_service) Qt
+// would take the first thread that makes one for its main thread, and what Qt keeps for the
+// whole process would point at that thread's data after it is gone (see QrPicture.cpp).
 class LocalService {
   public:
     explicit LocalService(LocalServiceOptions options = {});

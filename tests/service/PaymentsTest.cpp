@@ -64,8 +64,17 @@ TEST_F(PaymentsService, QrCodeIsAPictureOrAMarkedMessage)
         const recharge::QrReply read = recharge::readQrReply(picture.body);
         ASSERT_FALSE(read.isMessage) << port;
         const QImage image = QImage::fromData(read.picture, "PNG");
-        EXPECT_FALSE(image.isNull());
+        ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.width(), image.height());
+        // A quiet zone of four modules of eight pixels, then the top-left finder: its dark
+        // ring, its light ring, its dark centre.
+        const auto dark = [&](int moduleX, int moduleY) {
+            return qGray(image.pixel(32 + moduleX * 8 + 4, 32 + moduleY * 8 + 4)) < 128;
+        };
+        EXPECT_GT(qGray(image.pixel(31, 31)), 128);
+        EXPECT_TRUE(dark(0, 0) && dark(6, 0) && dark(0, 6) && dark(6, 6));
+        EXPECT_FALSE(dark(1, 1) || dark(5, 1) || dark(1, 5) || dark(5, 5));
+        EXPECT_TRUE(dark(2, 2) && dark(3, 3) && dark(4, 4));
     }
     const recharge::QrReply low =
         recharge::readQrReply(call(16899, QStringLiteral("/sc/"), key("j", QStringLiteral("1"))).body);
