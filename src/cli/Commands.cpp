@@ -2,12 +2,14 @@
 
 #include "cli/Terminal.h"
 #include "core/Globals.h"
+#include "core/Timing.h"
 #include "core/service/CatalogueRecord.h"
 #include "core/service/ServiceCalls.h"
 #include "core/service/SignIn.h"
 #include "engine/NumberCalls.h"
 #include "engine/RememberedUser.h"
 #include "engine/Session.h"
+#include "platform/base/Keyring.h"
 
 namespace lanque::cli {
 
@@ -52,6 +54,14 @@ QCoro::Task<int> signInCommand(ContextPtr context)
     const auto remembered = co_await rememberUser(context->line, user, password);
     if (!remembered)
         co_return exitCode::Interrupted;
+    // Without a secret store nothing is remembered, and every later command would find no user.
+    const std::optional<platform::keyring::Answer> kept = co_await platform::keyring::readPassword(context->line, user);
+    if (!kept)
+        co_return exitCode::Interrupted;
+    if (!kept->succeeded || kept->secret != password) {
+        Output::message(QStringLiteral("已登录，但未能把密码存入系统密钥库：以后的命令将无法登录"));
+        co_return exitCode::NotSignedIn;
+    }
     context->out.result({QStringLiteral("已登录"), user}, {{QStringLiteral("user"), user}});
     co_return exitCode::Success;
 }
@@ -130,6 +140,12 @@ QCoro::Task<int> signInRemembered(ContextPtr context)
     }
     const engine::SignInOutcome outcome =
         co_await engine::signIn(context->line, remembered->userName, remembered->password);
+    // Once signed in, the test harness's speed-up runs every wait of the numbers and the client's
+    // clock faster (the give-up after 180 seconds among them); the constants stay as they are and
+    // network time-outs are never sped up. Set only now: the secret store's read before it is no
+    // wait of the numbers, and a sped-up time-out would cut it short.
+    if (context->speedUp > 1)
+        timing::setSpeedUp(context->speedUp);
     co_return signInExit(outcome);
 }
 

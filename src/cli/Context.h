@@ -27,6 +27,8 @@ struct Context {
     HeldNumbers held;
     platform::Lifeline line;
     bool interrupted = false;
+    // The timing seam's speed-up for the test harness (LANQUE_TEST_SPEED_UP), 1 in production.
+    double speedUp = 1;
     // The numbers this invocation took or waits for: what Ctrl-C names (or releases).
     QStringList inHand;
 };

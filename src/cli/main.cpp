@@ -2,7 +2,6 @@
 #include "cli/Context.h"
 #include "cli/Output.h"
 #include "cli/Terminal.h"
-#include "core/Timing.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -39,15 +38,12 @@ int main(int argc, char* argv[])
         return exitCode::Success;
     }
     configureApp(options->launch, QCoreApplication::applicationFilePath());
-    // The timing seam, for the test harness that runs this program: every wait of the client,
-    // and its clock, run this many times faster (the give-up after 180 seconds among them). The
-    // constants stay as they are; network time-outs are never sped up.
+    const auto context = std::make_shared<Context>(*options);
+    // The timing seam, for the test harness that runs this program (see signInRemembered).
     bool speedKnown = false;
     const double speedUp = qEnvironmentVariable("LANQUE_TEST_SPEED_UP").toDouble(&speedKnown);
     if (speedKnown && speedUp >= 1)
-        timing::setSpeedUp(speedUp);
-
-    const auto context = std::make_shared<Context>(*options);
+        context->speedUp = speedUp;
     const InterruptWatch interrupts([context] {
         context->interrupted = true;
         context->line.cut();

@@ -20,6 +20,14 @@
 #include <csignal>
 #include <functional>
 
+// Failures show texts as text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 using lanque::service::LocalService;
 using lanque::service::LocalServiceOptions;
 
