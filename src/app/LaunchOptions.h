@@ -1,33 +1,3 @@
 #pragma once
-#include <QString>
-#include <QStringList>
-
-#include <optional>
-
-namespace lanque {
-
-// Command-line options that override the build configuration for one run (staging set-ups,
-// tests). Without options the build configuration holds.
-struct LaunchOptions {
-    std::optional<QStringList> hosts;    // --hosts A,B
-    std::optional<QString> siteHost;     // --site-host HOST[:PORT]
-    std::optional<int> portOffset;       // --port-offset N
-    std::optional<QString> regionLookup; // --region-lookup URL
-    std::optional<QString> updateKey;    // --update-key HEX
-    // Benchmark switches: quit as soon as the first window is on screen, saying so on stdout
-    // (start-up timing); measure how late a 10 ms timer of the window thread runs and print the
-    // longest lateness at the end.
-    bool quitWhenShown = false; // --quit-when-shown
-    bool stallProbe = false;    // --stall-probe
-    bool help = false;
-};
-
-// Parses the arguments after the program name. On a bad option, returns nothing and sets `error`.
-std::optional<LaunchOptions> parseLaunchOptions(const QStringList& arguments, QString& error);
-QString launchOptionsHelp();
-
-// Fills the application values from the build configuration, then the options, then the
-// program's own file name and folder, and the store folder.
-void configureApp(const LaunchOptions& options, const QString& programFile);
-
-} // namespace lanque
+// The options that override the build configuration are the engine's: the command line has them too.
+#include "engine/LaunchOptions.h"

@@ -28,4 +28,14 @@ done
 # The desktop entry starts what was installed, under the icon that was installed.
 grep -qx 'Exec=lanque-client' "$stage/usr/share/applications/$id.desktop"
 grep -qx "Icon=$id" "$stage/usr/share/applications/$id.desktop"
-echo "install: program, desktop entry, icons and metainfo in place and valid"
+# The command line beside the client, with its manual page and bash completion; it links
+# neither Qt Gui nor Widgets.
+test -x "$stage/usr/bin/lanque"
+if readelf -d "$stage/usr/bin/lanque" | grep -E 'NEEDED.*(Qt6Gui|Qt6Widgets)'; then
+    echo "install: lanque links Qt Gui or Widgets" >&2
+    exit 1
+fi
+test -s "$stage/usr/share/man/man1/lanque.1"
+LANG=C.UTF-8 groff -man -ww -z -K utf8 -Tutf8 "$stage/usr/share/man/man1/lanque.1" 2>&1 | { ! grep .; }
+bash -n "$stage/usr/share/bash-completion/completions/lanque"
+echo "install: program, command line, manual page, completion, desktop entry, icons and metainfo in place and valid"

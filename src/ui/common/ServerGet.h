@@ -1,5 +1,6 @@
 #pragma once
 #include "core/service/ServiceCalls.h"
+#include "engine/NumberCalls.h"
 
 #include "platform/base/Async.h"
 #include "platform/base/ServiceCall.h"
@@ -36,7 +37,6 @@ QCoro::Task<std::optional<QString>> heldServiceTextAs(QWidget* window, ServiceCa
 // A call the service may act on (a take, a payment): when `context` goes meanwhile the handler
 // gets nothing at once, but the request runs to its end and `late` receives its reply (release a
 // number taken after its window closed, refresh the account after a late payment).
-using LateText = std::function<void(const QString& reply)>;
 QCoro::Task<std::optional<QString>> serviceTextBeyond(QObject* context, ServiceCall call, LateText late);
 QCoro::Task<std::optional<QString>> heldServiceTextBeyond(QWidget* window, ServiceCall call, LateText late);
 QCoro::Task<std::optional<QString>> webTextBeyond(QObject* context, ServiceCall call, LateText late);

@@ -3,12 +3,13 @@
 #include "core/Timing.h"
 #include "core/service/ProjectItem.h"
 #include "core/text/DateTimeText.h"
+#include "engine/NumberTake.h"
+#include "platform/Awaits.h"
 #include "platform/Desktop.h"
 #include "platform/WindowLock.h"
 #include "ui/common/PageMessage.h"
 #include "ui/common/PopupMenu.h"
 #include "ui/common/ServerGet.h"
-#include "ui/numbers/NumberCalls.h"
 #include "ui/numbers/NumberListView.h"
 #include "ui/numbers/NumberRowModel.h"
 #include "ui/parts/ProjectPicker.h"
@@ -96,23 +97,23 @@ QCoro::Task<> NumberRowMenu::reuse()
     const platform::WindowLock lock(m_page);
     const QString projectId = projectItem::id(projectItem);
     // A re-use takes the number again: when the page goes meanwhile it is released.
-    const std::optional<QString> replyText =
-        co_await serviceTextBeyond(m_page, calls::reuse(projectId, chosen.number), releaseLateTake(projectId));
-    if (!replyText)
+    const platform::Lifeline line = platform::lifeline(m_page);
+    const ServiceCall call = calls::reuse(projectId, chosen.number);
+    const TakeOutcome outcome = co_await takeNumber(line, call, projectId);
+    if (outcome.kind == TakeOutcome::Kind::Gone)
         co_return;
     m_reusing = false;
     // The batch take and the pollers may change the list while the request runs: the answer goes
     // to the row that was chosen, wherever it stands then.
-    const TakeReply reply = parseTakeReply(*replyText);
-    if (reply.taken) {
-        m_list->rows()->update(chosen.order, chosen.number, [&reply](NumberRow& row) {
-            row.order = reply.order;
-            row.number = reply.number;
+    if (outcome.kind == TakeOutcome::Kind::Taken) {
+        m_list->rows()->update(chosen.order, chosen.number, [&outcome](NumberRow& row) {
+            row.order = outcome.order;
+            row.number = outcome.number;
             row.state = rowState::Waiting;
             row.takenAt = dateTimeText(timing::now());
         });
-    } else if (reply.refused) {
-        co_await pageAsk(m_page, reply.refusal);
+    } else if (outcome.kind == TakeOutcome::Kind::Refused) {
+        co_await pageAsk(m_page, outcome.refusal);
     }
 }
 

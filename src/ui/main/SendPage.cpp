@@ -8,13 +8,14 @@
 #include "core/numbers/SendRules.h"
 #include "core/text/DateTimeText.h"
 #include "core/text/Text.h"
+#include "engine/NumberCalls.h"
 #include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
 #include "platform/WindowLock.h"
 #include "ui/common/PageMessage.h"
 #include "ui/common/ServerGet.h"
-#include "ui/numbers/NumberCalls.h"
+#include "ui/numbers/WindowLine.h"
 #include "ui/parts/ProjectPicker.h"
 
 #include <QCheckBox>
@@ -68,7 +69,7 @@ SendPage::SendPage(QWidget* parent) : QWidget(parent)
     m_held = SendNumberControls::build(m_body);
     connectNumberControls();
     m_resultPoller = std::make_unique<SendResultPoller>(
-        this, [this] { return heldNumber(); },
+        windowLineOf(this), [this] { return heldNumber(); },
         [this](quint64 generation, const SendPollOutcome& outcome) { applyPollOutcome(generation, outcome); });
 
     // After a favourites load, while the window is still held. The loader may call this from a

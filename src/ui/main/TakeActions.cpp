@@ -1,11 +1,11 @@
 #include "ui/main/TakeActions.h"
 
 #include "core/numbers/NumberRows.h"
+#include "engine/NumberTake.h"
 #include "platform/Awaits.h"
 #include "ui/common/PageMessage.h"
 #include "ui/common/ServerGet.h"
 #include "ui/main/TakeOptionsBar.h"
-#include "ui/numbers/NumberCalls.h"
 #include "ui/numbers/NumberRowModel.h"
 #include "ui/parts/ProjectPicker.h"
 
@@ -90,16 +90,16 @@ QCoro::Task<bool> TakeActions::takeBatch(quint64 run)
     const QString projectId = options.projectId();
     for (int taken = 0; taken < options.count; ++taken) {
         // The service may take the number although the page goes meanwhile: it is released then.
-        const std::optional<QString> replyText =
-            co_await serviceTextBeyond(parts.page, calls::take(options), releaseLateTake(projectId));
-        if (!replyText)
+        const platform::Lifeline line = platform::lifeline(parts.page);
+        const ServiceCall take = calls::take(options);
+        const TakeOutcome outcome = co_await takeNumber(line, take, projectId);
+        if (outcome.kind == TakeOutcome::Kind::Gone)
             co_return false;
-        const TakeReply reply = parseTakeReply(*replyText);
-        if (reply.taken) {
+        if (outcome.kind == TakeOutcome::Kind::Taken) {
             // Also after a stop: a number taken is always listed.
-            parts.rows->addTaken(reply.order, reply.number, projectId);
-        } else if (reply.refused && parts.rows->count() == 0) {
-            const auto shown = co_await pageAsk(parts.page, reply.refusal);
+            parts.rows->addTaken(outcome.order, outcome.number, projectId);
+        } else if (outcome.kind == TakeOutcome::Kind::Refused && parts.rows->count() == 0) {
+            const auto shown = co_await pageAsk(parts.page, outcome.refusal);
             co_return bool(shown);
         }
         if (run != m_batchStops)
@@ -134,15 +134,15 @@ QCoro::Task<bool> TakeActions::requestDesignatedNumber()
     // Read after the release: the user may have changed them meanwhile.
     const QString projectId = m_parts.picker->projectId();
     const QString designated = m_parts.designated->number();
-    const std::optional<QString> replyText = co_await serviceTextBeyond(
-        m_parts.page, calls::designatedTake(projectId, designated), releaseLateTake(projectId));
-    if (!replyText)
+    const platform::Lifeline line = platform::lifeline(m_parts.page);
+    const ServiceCall take = calls::designatedTake(projectId, designated);
+    const TakeOutcome outcome = co_await takeNumber(line, take, projectId);
+    if (outcome.kind == TakeOutcome::Kind::Gone)
         co_return false;
-    const TakeReply reply = parseTakeReply(*replyText);
-    if (reply.taken) {
-        m_parts.rows->addTaken(reply.order, reply.number, projectId);
-    } else if (reply.refused) {
-        const auto shown = co_await pageAsk(m_parts.page, reply.refusal);
+    if (outcome.kind == TakeOutcome::Kind::Taken) {
+        m_parts.rows->addTaken(outcome.order, outcome.number, projectId);
+    } else if (outcome.kind == TakeOutcome::Kind::Refused) {
+        const auto shown = co_await pageAsk(m_parts.page, outcome.refusal);
         co_return bool(shown);
     }
     co_return true;

@@ -1,6 +1,7 @@
 #include "ui/main/TakePage.h"
 
 #include "core/service/ChannelChoice.h"
+#include "engine/RegionLookup.h"
 #include "platform/Controls.h"
 #include "ui/main/NumberRowMenu.h"
 #include "ui/main/ServerChoosers.h"
@@ -10,7 +11,6 @@
 #include "ui/numbers/ListRelease.h"
 #include "ui/numbers/NumberListView.h"
 #include "ui/numbers/NumberRowModel.h"
-#include "ui/numbers/RegionLookup.h"
 #include "ui/parts/ProjectPicker.h"
 
 #include <QComboBox>
@@ -47,8 +47,9 @@ TakePage::TakePage(QWidget* parent) : QWidget(parent)
     m_actions = new TakeActions(TakeParts{this, m_picker, m_options, m_designated, m_rows, m_release}, this);
     m_rowMenu = new NumberRowMenu(m_picker, m_list, m_release, this);
     ProjectPicker* picker = m_picker;
-    m_codePoller = std::make_unique<CodePoller>(this, m_rows, [picker] { return picker->projectChosen(); });
-    m_regionLookup = std::make_unique<RegionLookup>(this, m_rows);
+    m_codePoller = std::make_unique<CodePoller>(
+        windowLineOf(this), m_rows, [picker] { return picker->projectChosen(); }, announceSms(this));
+    m_regionLookup = std::make_unique<RegionLookup>(windowLineOf(this), m_rows);
 }
 
 TakePage::~TakePage()

@@ -1,104 +1,25 @@
 #include "ui/numbers/CodePoller.h"
 
-#include "core/Timing.h"
+#include "core/numbers/NumberRows.h"
 #include "data/SmsText.h"
 #include "platform/Desktop.h"
 #include "platform/Notification.h"
-#include "ui/numbers/NumberRowModel.h"
 
+#include <QPointer>
 #include <QWidget>
-
-#include <optional>
 
 namespace lanque {
 
-CodePoller::CodePoller(QWidget* owner, NumberRowModel* rows, std::function<bool()> pollingAllowed)
-    : m_owner(owner), m_rows(rows), m_pollingAllowed(std::move(pollingAllowed)),
-      m_passes(owner, PassPauseMs, [this] { return pass(); })
+CodePoller::Heard announceSms(QWidget* owner)
 {
-}
-
-QCoro::Task<bool> CodePoller::pass()
-{
-    // The count is read afresh on each pass; rows that go meanwhile are skipped.
-    const int count = m_rows->count();
-    for (int row = 0; row < count; ++row) {
-        const auto visited = co_await visit(row);
-        if (!visited)
-            co_return false;
-        const auto paused = co_await m_passes.pause(RowPauseMs);
-        if (!paused)
-            co_return false;
-    }
-    co_return true;
-}
-
-QCoro::Task<bool> CodePoller::visit(int index)
-{
-    if (!m_pollingAllowed() || index >= m_rows->count())
-        co_return true;
-    const NumberRow row = m_rows->at(index);
-    switch (pollStep(row.state, row.takenAt, timing::now())) {
-    case PollStep::Skip:
-        co_return true;
-    case PollStep::GiveUp:
-        applyHere(row, CodeOutcome::Kind::GiveUp);
-        co_return true;
-    case PollStep::Poll:
-        break;
-    }
-    applyHere(row, CodeOutcome::Kind::Reading);
-    const std::optional<QString> replyText = co_await m_passes.poll(calls::codePoll(row.order));
-    if (!replyText)
-        co_return false;
-    // The rows may have changed meanwhile: the reply goes to the row that still holds that order
-    // and number, wherever it stands now.
-    const CodeReply reply = parseCodeReply(*replyText);
-    switch (reply.kind) {
-    case CodeReply::Kind::Progress:
-        applyHere(row, CodeOutcome::Kind::Progress, reply.text);
-        break;
-    case CodeReply::Kind::Sms:
-        applyHere(row, CodeOutcome::Kind::Sms, reply.text);
-        break;
-    case CodeReply::Kind::NoResult:
-        break;
-    }
-    co_return true;
-}
-
-void CodePoller::applyHere(const NumberRow& row, CodeOutcome::Kind kind, const QString& text)
-{
-    apply(m_rows, m_owner->window(), CodeOutcome{row.order, row.number, kind, text});
-}
-
-void CodePoller::apply(NumberRowModel* rows, QWidget* window, const CodeOutcome& outcome)
-{
-    // A row that has gone (or was given a new order by a re-use) is left alone.
-    const bool applied = rows->update(outcome.order, outcome.number, [&outcome](NumberRow& row) {
-        switch (outcome.kind) {
-        case CodeOutcome::Kind::Reading:
-            row.state = rowState::Reading;
-            break;
-        case CodeOutcome::Kind::GiveUp:
-            row.state = rowState::Stopped;
-            break;
-        case CodeOutcome::Kind::Progress:
-            row.sms = outcome.text;
-            break;
-        case CodeOutcome::Kind::Sms:
-            row.state = rowState::Arrived;
-            row.sms = outcome.text;
-            row.code = codeInSms(outcome.text);
-            break;
-        }
-    });
-    if (!applied || outcome.kind != CodeOutcome::Kind::Sms)
-        return;
-    platform::playAlert();
-    platform::setClipboardText(outcome.number + outcome.text);
-    if (!window->isActiveWindow())
-        platform::showNotification(rowState::Arrived, smsNotificationText(outcome.number, outcome.text));
+    return [owner](const CodeOutcome& outcome) {
+        if (outcome.kind != CodeOutcome::Kind::Sms)
+            return;
+        platform::playAlert();
+        platform::setClipboardText(outcome.number + outcome.text);
+        if (!owner->window()->isActiveWindow())
+            platform::showNotification(rowState::Arrived, smsNotificationText(outcome.number, outcome.text));
+    };
 }
 
 QString smsNotificationText(const QString& number, const QString& sms)

@@ -1,7 +1,6 @@
 #include "ui/numbers/ListRelease.h"
 
 #include "platform/Awaits.h"
-#include "ui/common/ServerGet.h"
 #include "ui/numbers/NumberRowModel.h"
 
 #include <QWidget>
@@ -17,15 +16,10 @@ QCoro::Task<bool> ListRelease::run(EndCall endCall)
     ++m_running;
     Q_EMIT progressTextChanged(ProgressText);
     const QList<NumberRow> held = m_rows->rows();
-    // Every row is ended, also one whose number is empty: the service decides what it holds.
-    for (const NumberRow& row : held) {
-        const auto ended = co_await serviceText(m_page, endCall(row.projectId, row.number));
-        if (!ended)
-            co_return false;
-        const auto paused = co_await platform::pause(m_page, RequestPauseMs);
-        if (!paused)
-            co_return false;
-    }
+    const platform::Lifeline line = platform::lifeline(m_page);
+    const auto ended = co_await endNumbers(line, held, endCall, RequestPauseMs);
+    if (!ended)
+        co_return false;
     m_rows->removeAll();
     Q_EMIT progressTextChanged({});
     --m_running;

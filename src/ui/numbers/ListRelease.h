@@ -1,5 +1,6 @@
 #pragma once
 #include "core/service/ServiceCalls.h"
+#include "engine/NumberTake.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -9,9 +10,6 @@ class QWidget;
 namespace lanque {
 
 class NumberRowModel;
-
-// The end of one number: calls::release or calls::blacklist.
-using EndCall = ServiceCall (*)(const QString& projectId, const QString& number);
 
 // clearNumberList: ends every held number. Shows "正在释放当前列表手机号码中请稍候.." (through
 // progressTextChanged), sends `endCall` for each row with its project id, pausing after each,

@@ -1,18 +1,16 @@
-#include "ui/numbers/RegionLookup.h"
+#include "engine/RegionLookup.h"
 
 #include "core/Globals.h"
 #include "core/service/ServiceCalls.h"
 #include "core/text/Gbk.h"
 #include "data/SmsText.h"
+#include "engine/NumberRowModel.h"
 #include "platform/base/ServiceCall.h"
-#include "ui/numbers/NumberRowModel.h"
-
-#include <QWidget>
 
 namespace lanque {
 
-RegionLookup::RegionLookup(QWidget* owner, NumberRowModel* rows)
-    : m_rows(rows), m_passes(owner, PassPauseMs, [this] { return pass(); })
+RegionLookup::RegionLookup(LineSource owner, NumberRowModel* rows)
+    : m_rows(rows), m_passes(std::move(owner), PassPauseMs, [this] { return pass(); })
 {
 }
 

@@ -1,15 +1,13 @@
 #pragma once
-#include "ui/numbers/PassLoop.h"
+#include "engine/PassLoop.h"
 
 #include <QString>
-
-class QWidget;
 
 namespace lanque {
 
 class NumberRowModel;
 
-// regionLookup: for the life of its owner, on the window thread, fills the home region ("归属地")
+// regionLookup: for the life of its owner fills the home region ("归属地")
 // of each held number from the phone-segment lookup (the build's region-lookup address with
 // "tel=" + number, 5-second time-outs), or "未知" when the lookup found none or failed. Each number
 // is looked up once: afterwards its region is never empty.
@@ -19,7 +17,7 @@ class RegionLookup {
     static constexpr int PassPauseMs = 500;
 
     // The owner and the rows outlive the lookup (it is one of the owner's parts).
-    RegionLookup(QWidget* owner, NumberRowModel* rows);
+    RegionLookup(LineSource owner, NumberRowModel* rows);
     void start() { m_passes.start(); }
     // The loop returns at its next await.
     void stop() { m_passes.stop(); }

@@ -1,4 +1,4 @@
-#include "ui/main/SendResultPoller.h"
+#include "engine/SendResultPoller.h"
 
 #include "core/Timing.h"
 
@@ -6,8 +6,9 @@
 
 namespace lanque {
 
-SendResultPoller::SendResultPoller(QObject* owner, Read read, Apply apply)
-    : m_read(std::move(read)), m_apply(std::move(apply)), m_passes(owner, PassPauseMs, [this] { return pass(); })
+SendResultPoller::SendResultPoller(LineSource owner, Read read, Apply apply)
+    : m_read(std::move(read)), m_apply(std::move(apply)),
+      m_passes(std::move(owner), PassPauseMs, [this] { return pass(); })
 {
 }
 

@@ -1,7 +1,6 @@
-#include "ui/numbers/PassLoop.h"
+#include "engine/PassLoop.h"
 
-#include "platform/Awaits.h"
-#include "ui/numbers/NumberCalls.h"
+#include "engine/NumberCalls.h"
 
 namespace lanque {
 
@@ -16,8 +15,13 @@ QCoro::Task<std::optional<QString>> pollOn(platform::Lifeline line, ServiceCall 
 }
 } // namespace
 
-PassLoop::PassLoop(QObject* owner, int passPauseMs, Pass pass)
-    : m_owner(owner), m_passPauseMs(passPauseMs), m_pass(std::move(pass))
+LineSource lineOf(QObject* owner)
+{
+    return [owner] { return platform::Lifeline(owner); };
+}
+
+PassLoop::PassLoop(LineSource owner, int passPauseMs, Pass pass)
+    : m_owner(std::move(owner)), m_passPauseMs(passPauseMs), m_pass(std::move(pass))
 {
     m_line.cut(); // not running yet
 }
@@ -28,7 +32,7 @@ void PassLoop::start()
         return;
     m_running = true;
     m_passes = 0;
-    m_line = platform::lifeline(m_owner);
+    m_line = m_owner();
     run(m_line);
 }
 

@@ -1,4 +1,4 @@
-#include "RememberedUser.h"
+#include "engine/RememberedUser.h"
 
 #include "core/Globals.h"
 #include "core/text/Text.h"
@@ -11,6 +11,16 @@ const QString DatabaseName = QStringLiteral("岚雀用户端设置");
 const QString Table = QStringLiteral("商户信息");
 const QString Identifier = QStringLiteral("用户");
 const QString Field = QStringLiteral("用户");
+
+// The client's database and tables, created when missing (an existing one is left as it is).
+void createUserStore()
+{
+    QString error;
+    RecordStore store;
+    store.createDatabase(app().storeFolder, DatabaseName, error);
+    for (const char16_t* table : {u"归属地", u"用户", u"标识", u"商户信息"})
+        store.createTable(QString::fromUtf16(table), error);
+}
 } // namespace
 
 QCoro::Task<std::optional<RememberedUser>> loadRememberedUser(platform::Lifeline line)
@@ -19,12 +29,7 @@ QCoro::Task<std::optional<RememberedUser>> loadRememberedUser(platform::Lifeline
     bool fromOlderStore = false;
     {
         QString error;
-        {
-            RecordStore store;
-            store.createDatabase(app().storeFolder, DatabaseName, error);
-            for (const char16_t* table : {u"归属地", u"用户", u"标识", u"商户信息"})
-                store.createTable(QString::fromUtf16(table), error);
-        }
+        createUserStore();
         RecordStore store;
         store.openDatabase(app().storeFolder, DatabaseName);
         QString value;
@@ -62,6 +67,8 @@ QCoro::Task<std::optional<RememberedUser>> loadRememberedUser(platform::Lifeline
 
 QCoro::Task<bool> rememberUser(platform::Lifeline line, QString userName, QString password)
 {
+    // The command line may sign in before the client ever ran here.
+    createUserStore();
     {
         RecordStore store;
         if (!store.openDatabase(app().storeFolder, DatabaseName))
@@ -70,6 +77,24 @@ QCoro::Task<bool> rememberUser(platform::Lifeline line, QString userName, QStrin
         store.writeText(Table, Identifier, Field, userName + QStringLiteral("|"), error);
     }
     co_return (co_await platform::keyring::writePassword(line, userName, password)).has_value();
+}
+
+} // namespace lanque
+
+namespace lanque {
+
+QCoro::Task<bool> forgetUser(platform::Lifeline line, QString userName)
+{
+    {
+        RecordStore store;
+        if (store.openDatabase(app().storeFolder, DatabaseName)) {
+            QString error;
+            store.writeText(Table, Identifier, Field, QString(), error);
+        }
+    }
+    if (userName.isEmpty())
+        co_return line.alive();
+    co_return (co_await platform::keyring::deletePassword(line, userName)).has_value();
 }
 
 } // namespace lanque

@@ -1,4 +1,4 @@
-#include "ui/numbers/NumberRowModel.h"
+#include "engine/NumberRowModel.h"
 
 #include "core/Timing.h"
 #include "core/text/DateTimeText.h"

@@ -25,3 +25,12 @@ QCoro::Task<std::optional<RememberedUser>> loadRememberedUser(platform::Lifeline
 QCoro::Task<bool> rememberUser(platform::Lifeline line, QString userName, QString password);
 
 } // namespace lanque
+
+namespace lanque {
+
+// Forgets the remembered user: the name leaves the record store and the password the secret
+// store, so that neither the client nor the command line signs in with them again. False when
+// `line` was cut meanwhile.
+QCoro::Task<bool> forgetUser(platform::Lifeline line, QString userName);
+
+} // namespace lanque

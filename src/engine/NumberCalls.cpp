@@ -1,4 +1,4 @@
-#include "ui/numbers/NumberCalls.h"
+#include "engine/NumberCalls.h"
 
 #include "core/Globals.h"
 #include "core/numbers/NumberRows.h"
@@ -21,9 +21,13 @@ QCoro::Task<> sendUnbound(ServiceCall call)
 }
 } // namespace
 
-QCoro::Task<std::optional<QString>> serviceTextOn(platform::Lifeline line, ServiceCall call)
+QCoro::Task<std::optional<QString>> serviceTextOn(platform::Lifeline line, ServiceCall call, LateText late)
 {
-    const std::optional<QByteArray> reply = co_await platform::getBytes(line, signedInUrl(call), call.timeoutMs);
+    platform::LateReply lateReply;
+    if (late)
+        lateReply = [late = std::move(late)](const QByteArray& reply) { late(gbkDecode(reply)); };
+    const QString url = signedInUrl(call);
+    const std::optional<QByteArray> reply = co_await platform::getBytes(line, url, call.timeoutMs, lateReply);
     if (!reply)
         co_return std::nullopt;
     co_return gbkDecode(*reply);

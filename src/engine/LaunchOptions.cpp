@@ -1,4 +1,4 @@
-#include "LaunchOptions.h"
+#include "engine/LaunchOptions.h"
 
 #include "core/Globals.h"
 #include "data/StoreFolder.h"

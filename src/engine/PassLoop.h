@@ -11,19 +11,26 @@ class QObject;
 
 namespace lanque {
 
-// Passes for the life of an owner, on the window thread: `pass`, then a pause, again and again
-// until stop() or until the owner goes (or its window is closed). Every await of a pass is bound
-// to line(): stop() cuts it, so the loop returns at its next await, and the owner's end cuts it
-// too. The passes ended since the start are counted, so that a test can wait for whole passes.
-// The pauses are a poller's own: they do not count as waits of a handler.
+// Where a loop's runs get their line: a window's owner makes one that its window's close cuts
+// too; a program without windows one that only the owner's end cuts.
+using LineSource = std::function<platform::Lifeline()>;
+// The line of `owner`, cut when it is destroyed (no window to watch).
+LineSource lineOf(QObject* owner);
+
+// Passes for the life of an owner: `pass`, then a pause, again and again until stop() or until
+// the owner's line is cut. Every await of a pass is bound to line(): stop() cuts it, so the loop
+// returns at its next await, and the owner's end cuts it too. The passes ended since the start
+// are counted, so that a test can wait for whole passes. The pauses are a poller's own: they do
+// not count as waits of a handler.
 class PassLoop {
   public:
     // One pass; false when the line was cut during it: the loop then ends without touching
     // anything.
     using Pass = std::function<QCoro::Task<bool>()>;
 
-    // The owner outlives the loop (the loop is one of its parts, stopped when it goes).
-    PassLoop(QObject* owner, int passPauseMs, Pass pass);
+    // The owner behind `owner` outlives the loop (the loop is one of its parts, stopped when it
+    // goes).
+    PassLoop(LineSource owner, int passPauseMs, Pass pass);
     ~PassLoop() { stop(); }
     PassLoop(const PassLoop&) = delete;
     PassLoop& operator=(const PassLoop&) = delete;
@@ -46,7 +53,7 @@ class PassLoop {
   private:
     QCoro::Task<> run(platform::Lifeline line);
 
-    QObject* m_owner;
+    LineSource m_owner;
     int m_passPauseMs;
     Pass m_pass;
     platform::Lifeline m_line;
