@@ -7,6 +7,7 @@
 #include "ui/main/AccountStatusBar.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SendPage.h"
+#include "ui/main/TakeOptionsBar.h"
 #include "ui/main/TakePage.h"
 #include "ui/numbers/NumberRowModel.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lanque::bench {
@@ -140,11 +142,20 @@ int Driver::waitingRows(const NumberRowModel* rows)
 bool Driver::takeNumbers(MainWindow* window, int count)
 {
     TakePage* take = window->takePage();
-    take->findChild<QLineEdit*>(QStringLiteral("编辑框_取号_获取数量"))->setText(QString::number(count));
-    take->findChild<QAbstractButton*>(QStringLiteral("按钮_取号_获取号码"))->click();
     const NumberRowModel* rows = take->numbers();
-    return waitUntil([take, rows, count] { return !take->takeWorkerRunning() && waitingRows(rows) == count; },
-                     TakeTimeoutMs);
+    const int before = waitingRows(rows);
+    // The box takes at most five at a time, as for a user: more take more clicks.
+    for (int taken = 0; taken < count;) {
+        const int now = std::min(count - taken, TakeOptionsBar::MaxTypedCount);
+        take->findChild<QLineEdit*>(QStringLiteral("编辑框_取号_获取数量"))->setText(QString::number(now));
+        take->findChild<QAbstractButton*>(QStringLiteral("按钮_取号_获取号码"))->click();
+        taken += now;
+        const int expected = before + taken;
+        if (!waitUntil([take, rows, expected] { return !take->takeWorkerRunning() && waitingRows(rows) == expected; },
+                       TakeTimeoutMs))
+            return false;
+    }
+    return true;
 }
 
 } // namespace lanque::bench
