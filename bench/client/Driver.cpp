@@ -109,7 +109,8 @@ void Driver::clickSignIn()
 
 MainWindow* Driver::signIn()
 {
-    // The notice window opens modally inside the click's handler: close it as soon as it shows.
+    // The notice window opens once the service has answered the sign-in, and the main window
+    // only when it is closed: close it as soon as it shows, for as long as the wait lasts.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, &closer, [] {
         if (QWidget* notice = topLevel(QStringLiteral("公告")))
@@ -117,7 +118,6 @@ MainWindow* Driver::signIn()
     });
     closer.start(50);
     clickSignIn();
-    closer.stop();
 
     MainWindow* window = nullptr;
     const bool ready = waitUntil(
@@ -128,6 +128,7 @@ MainWindow* Driver::signIn()
                    window->isEnabled() && window->takePage()->projectList()->count() > 0;
         },
         SignInTimeoutMs);
+    closer.stop();
     return ready ? window : nullptr;
 }
 
