@@ -26,8 +26,8 @@
 #                         "短信已达到", against one polling pass
 #                                                       goal max <= 1 pass, median < 1/2 pass
 #
-# Environment: BENCH_RUNS (10), BENCH_CPU_SECONDS (60), BENCH_SMS (20), BENCH_BUILD_DIR
-# (build-bench). BENCH_COMPARE names another build's lanque-client (say, of the commit before a
+# Environment: BENCH_RUNS (10), BENCH_CPU_SECONDS (60), BENCH_SMS (20), BENCH_MANY (50; 0 leaves
+# the many-numbers figure out), BENCH_BUILD_DIR (build-bench). BENCH_COMPARE names another build's lanque-client (say, of the commit before a
 # change): its first window joins the alternating runs and gets a line of its own. Start times
 # move by more between runs than most changes move them, so compare builds within one run. The
 # timings depend on what else the machine does: the load average is printed before and after.
@@ -41,6 +41,7 @@ compare=${BENCH_COMPARE:-}
 cpu_seconds=${BENCH_CPU_SECONDS:-60}
 sms=${BENCH_SMS:-20}
 build_dir=${BENCH_BUILD_DIR:-build-bench}
+many=${BENCH_MANY:-50}
 
 if [ "${1:-}" != "--measure" ]; then
     bash scripts/ensure-deps.sh
@@ -113,7 +114,11 @@ run "$out/stall" "$bin/lanque-bench-client" stall --stall-probe "${client_option
 # The same probe in the idle baseline window for as long: how late the machine alone makes it.
 run "$out/stall-baseline" "$bin/lanque-bench-baseline" --stall-probe
 run "$out/poll" "$bin/lanque-bench-client" poll "$cpu_seconds" 5 "${client_options[@]}"
-run "$out/poll-many" "$bin/lanque-bench-client" poll "$cpu_seconds" 50 "${client_options[@]}"
+# The take page releases the list before each batch, so the driver cannot hold 50 numbers through
+# it yet: BENCH_MANY=0 leaves this figure out (reported as not measured).
+if [ "$many" -gt 0 ]; then
+    run "$out/poll-many" "$bin/lanque-bench-client" poll "$cpu_seconds" "$many" "${client_options[@]}"
+fi
 run "$out/latency" "$bin/lanque-bench-client" latency "$sms" "${client_options[@]}"
 
 # One unmeasured run of each first, so that all start from a warm file cache.
@@ -179,6 +184,9 @@ cpu=$(value cpu-percent "$out/poll")
 report CPU "client ${cpu} % of one core over ${cpu_seconds} s (five numbers polling), goal <= 0.3 %" \
     "$(holds "$cpu <= 0.3")"
 
+if [ "$many" -le 0 ]; then
+    report "many numbers" "not measured (BENCH_MANY=0)" 0
+else
 many_cpu=$(value cpu-percent "$out/poll-many")
 many_kb=$(value peak-rss-kb "$out/poll-many")
 many_stall=$(value stall-ms "$out/poll-many")
@@ -186,6 +194,7 @@ r=$(ratio "$many_cpu" "$cpu")
 more_kb=$((many_kb - client_kb))
 report "many numbers" "50 against 5: CPU ${many_cpu} / ${cpu} % = ${r}x (goal <= 3x), RSS ${many_kb} / ${client_kb} kB = +$((more_kb / 1024)).$(((more_kb % 1024) * 10 / 1024)) MB (goal <= +3 MB), stall over a pass ${many_stall} ms (with 5: $(value stall-ms "$out/poll") ms; goal <= 16 ms)" \
     "$(holds "$r <= 3 && $more_kb <= 3072 && $many_stall <= 16")"
+fi
 
 signin=$(value stall-signin-ms "$out/stall")
 catalogue=$(value stall-catalogue-ms "$out/stall")

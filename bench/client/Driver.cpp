@@ -153,8 +153,10 @@ bool Driver::takeNumbers(MainWindow* window, int count)
         taken += now;
         const int expected = before + taken;
         if (!waitUntil([take, rows, expected] { return !take->takeWorkerRunning() && waitingRows(rows) == expected; },
-                       TakeTimeoutMs))
+                       TakeTimeoutMs)) {
+            std::fprintf(stderr, "take: %d numbers waiting, %d expected\n", waitingRows(rows), expected);
             return false;
+        }
     }
     return true;
 }
