@@ -26,32 +26,39 @@ in_client_session() {
     return "$status"
 }
 
-# start_local_service PROGRAM OUTPUT: starts a service program that prints "offset N" and
-# "user NAME PASSWORD" once it listens, with its output in the file OUTPUT, and waits for those
-# lines. Sets service_pid, service_offset, service_user, service_password and service_site (the
-# web site's host:port). Ends the calling script with 1 when the program did not start.
+# start_local_service PROGRAM OUTPUT [ARGS...]: starts a service program (with ARGS) that prints
+# "offset N" and "user NAME PASSWORD" once it listens, with its output in the file OUTPUT, and
+# waits for those lines. Sets service_pid, service_offset, service_user, service_password and
+# service_site (the web site's host:port) for that program; several may run side by side. Ends the
+# calling script with 1 when the program did not start.
+service_pids=()
 start_local_service() {
-    "$1" >"$2" 2>&1 &
+    local program=$1 output=$2
+    shift 2
+    "$program" "$@" >"$output" 2>&1 &
     service_pid=$!
+    service_pids+=("$service_pid")
     for _ in $(seq 100); do
-        grep -q '^user ' "$2" && break
+        grep -q '^user ' "$output" && break
         sleep 0.1
     done
-    service_offset=$(awk '$1 == "offset" { print $2 }' "$2")
-    if [ -z "$service_offset" ] || ! grep -q '^user ' "$2"; then
-        echo "$(basename "$1") did not start:" >&2
-        cat "$2" >&2
+    service_offset=$(awk '$1 == "offset" { print $2 }' "$output")
+    if [ -z "$service_offset" ] || ! grep -q '^user ' "$output"; then
+        echo "$(basename "$program") did not start:" >&2
+        cat "$output" >&2
         exit 1
     fi
-    read -r _ service_user service_password < <(grep '^user ' "$2")
+    read -r _ service_user service_password < <(grep '^user ' "$output")
     service_site=127.0.0.1:$((8080 + service_offset))
 }
 
-# stop_local_service: ends the program start_local_service started, if any, and waits for it.
+# stop_local_service: ends every program start_local_service started and waits for them.
 stop_local_service() {
-    if [ -n "${service_pid:-}" ]; then
-        kill "$service_pid" 2>/dev/null || true
-        wait "$service_pid" 2>/dev/null || true
-        service_pid=
-    fi
+    local pid
+    for pid in "${service_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    service_pids=()
+    service_pid=
 }

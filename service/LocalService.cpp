@@ -299,6 +299,17 @@ void LocalService::handle(int basePort, const httplib::Request& req, httplib::Re
     const ServiceRequest request{basePort, port(basePort), parsed.endpoint, parsed.keys};
     const EndpointSpec* spec = m_dispatcher.find(basePort, parsed.endpoint);
     m_log.add({request.port, basePort, parsed.endpoint, parsed.keys, spec != nullptr});
+    const auto closeWithoutReply = [&req, &res] {
+        if (!ConnectionCloser::closeConnection(req.local_port, req.remote_port)) {
+            // Not expected on Linux; the nearest thing is a reply that breaks off at once.
+            res.set_content_provider(1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
+        }
+    };
+    // The way to a service far away, there and back, before anything else.
+    if (m_options.latencyMs != 0 && !pause(m_options.latencyMs)) {
+        closeWithoutReply();
+        return;
+    }
     if (!spec) {
         res.status = 404;
         return;
@@ -308,10 +319,7 @@ void LocalService::handle(int basePort, const httplib::Request& req, httplib::Re
     if (fault) {
         const bool goOn = fault->delayMs == 0 || pause(fault->delayMs);
         if (!goOn || fault->action == Fault::Action::CloseWithoutReply) {
-            if (!ConnectionCloser::closeConnection(req.local_port, req.remote_port)) {
-                // Not expected on Linux; the nearest thing is a reply that breaks off at once.
-                res.set_content_provider(1, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
-            }
+            closeWithoutReply();
             return;
         }
     }

@@ -31,6 +31,10 @@ struct LocalServiceOptions {
     int portOffset = AutoPortOffset; // 0 ... 27412
     QString host = QStringLiteral("127.0.0.1");
     int smsDelayMs = 10000; // negative: an SMS arrives only when a test makes it arrive
+    // How long every request is held before it is answered, as by a service far away;
+    // Fault::UntilStopped: it is never answered (the connection stays open until the service
+    // stops).
+    int latencyMs = 0;
     int threadsPerServer = 4;
     bool seedDemoAccounts = true; // "demo2026" and the merchant account
 };

@@ -41,6 +41,8 @@ struct ServiceData {
     // How long after a take (or a send) the SMS (or the send result) arrives; negative: only
     // when a test makes it arrive.
     std::chrono::milliseconds smsDelay{10000};
+    // How many numbers one user may hold at once.
+    int maxHeldNumbers = 20;
 
     // Every docking the merchants made, by code, and the dockings each user joined, in the order
     // joined.

@@ -21,18 +21,22 @@ namespace {
 
 // The client's build default, so that a fresh build of both finds each other.
 constexpr int DefaultPortOffset = 20000;
+// An hour: longer than any time-out of the client.
+constexpr int MaxLatencyMs = 3600000;
 
 void printUsage()
 {
-    std::printf("Usage: lanque-service [--port-offset N] [--sms-delay SECONDS]\n"
+    std::printf("Usage: lanque-service [--port-offset N] [--sms-delay SECONDS] [--latency MS]\n"
                 "\n"
                 "Runs a stand-in of the service on 127.0.0.1 for the client's demo and tests.\n"
                 "\n"
                 "  --port-offset N      added to every port (0 to %d; default %d). Ports below 1024\n"
                 "                       need root, so a normal user takes an offset of 942 or more.\n"
                 "  --sms-delay SECONDS  how long after a take the SMS arrives (default 10)\n"
+                "  --latency MS         hold every reply MS milliseconds (0 to %d; default 0), as a\n"
+                "                       service far away answers\n"
                 "  --help               this text\n",
-                ports::MaxOffset, DefaultPortOffset);
+                ports::MaxOffset, DefaultPortOffset, MaxLatencyMs);
 }
 
 bool parseInt(const char* text, int low, int high, int& out)
@@ -88,6 +92,12 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "lanque-service: --sms-delay takes a number of seconds from 0 to 3600\n");
                 return 2;
             }
+        } else if (arg == "--latency" && i + 1 < argc) {
+            if (!parseInt(argv[++i], 0, MaxLatencyMs, options.latencyMs)) {
+                std::fprintf(stderr, "lanque-service: --latency takes a whole number of milliseconds from 0 to %d\n",
+                             MaxLatencyMs);
+                return 2;
+            }
         } else {
             std::fprintf(stderr, "lanque-service: unknown option '%s' (see --help)\n", arg.c_str());
             return 2;
@@ -124,6 +134,8 @@ int main(int argc, char** argv)
     std::printf("  web site:        http://%s/ (region lookup %s?tel=)\n", service.siteHost().toLatin1().constData(),
                 service.regionLookupUrl().toLatin1().constData());
     std::printf("  SMS delay:       %.1f s\n", options.smsDelayMs / 1000.0);
+    if (options.latencyMs > 0)
+        std::printf("  latency:         %d ms before every reply\n", options.latencyMs);
     std::printf("Demo account: %s (its password is in the README)\n", DemoData::DemoUser.toUtf8().constData());
     std::printf("Press Ctrl+C to stop.\n");
     std::fflush(stdout);

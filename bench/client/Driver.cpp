@@ -7,6 +7,7 @@
 #include "ui/main/AccountStatusBar.h"
 #include "ui/main/MainWindow.h"
 #include "ui/main/SendPage.h"
+#include "ui/main/TakeOptionsBar.h"
 #include "ui/main/TakePage.h"
 #include "ui/numbers/NumberRowModel.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lanque::bench {
@@ -107,7 +109,8 @@ void Driver::clickSignIn()
 
 MainWindow* Driver::signIn()
 {
-    // The notice window opens modally inside the click's handler: close it as soon as it shows.
+    // The notice window opens once the service has answered the sign-in, and the main window
+    // only when it is closed: close it as soon as it shows, for as long as the wait lasts.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, &closer, [] {
         if (QWidget* notice = topLevel(QStringLiteral("公告")))
@@ -115,7 +118,6 @@ MainWindow* Driver::signIn()
     });
     closer.start(50);
     clickSignIn();
-    closer.stop();
 
     MainWindow* window = nullptr;
     const bool ready = waitUntil(
@@ -126,6 +128,7 @@ MainWindow* Driver::signIn()
                    window->isEnabled() && window->takePage()->projectList()->count() > 0;
         },
         SignInTimeoutMs);
+    closer.stop();
     return ready ? window : nullptr;
 }
 
@@ -140,11 +143,22 @@ int Driver::waitingRows(const NumberRowModel* rows)
 bool Driver::takeNumbers(MainWindow* window, int count)
 {
     TakePage* take = window->takePage();
-    take->findChild<QLineEdit*>(QStringLiteral("编辑框_取号_获取数量"))->setText(QString::number(count));
-    take->findChild<QAbstractButton*>(QStringLiteral("按钮_取号_获取号码"))->click();
     const NumberRowModel* rows = take->numbers();
-    return waitUntil([take, rows, count] { return !take->takeWorkerRunning() && waitingRows(rows) == count; },
-                     TakeTimeoutMs);
+    const int before = waitingRows(rows);
+    // The box takes at most five at a time, as for a user: more take more clicks.
+    for (int taken = 0; taken < count;) {
+        const int now = std::min(count - taken, TakeOptionsBar::MaxTypedCount);
+        take->findChild<QLineEdit*>(QStringLiteral("编辑框_取号_获取数量"))->setText(QString::number(now));
+        take->findChild<QAbstractButton*>(QStringLiteral("按钮_取号_获取号码"))->click();
+        taken += now;
+        const int expected = before + taken;
+        if (!waitUntil([take, rows, expected] { return !take->takeWorkerRunning() && waitingRows(rows) == expected; },
+                       TakeTimeoutMs)) {
+            std::fprintf(stderr, "take: %d numbers waiting, %d expected\n", waitingRows(rows), expected);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace lanque::bench

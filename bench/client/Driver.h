@@ -28,7 +28,8 @@ class Driver {
     MainWindow* signIn();
     // Clicks the sign-in button with the user's values and returns when its handler has ended.
     void clickSignIn();
-    // Takes `count` numbers on the take page and waits until every row is being polled.
+    // Takes `count` more numbers on the take page (five a click) and waits until every row is
+    // being polled.
     bool takeNumbers(MainWindow* window, int count);
     // The rows waiting for their SMS.
     static int waitingRows(const NumberRowModel* rows);

@@ -1,8 +1,14 @@
 // lanque-bench-client: the client's own start and windows in one process, driven through one
 // scenario against lanque-bench-service (the user and password come from LANQUE_BENCH_USER and
 // LANQUE_BENCH_PASSWORD; the other arguments are the client's launch options):
-//   poll SECONDS     sign in, take five numbers, let them poll; prints "cpu-percent X", the
-//                    share of one core the process used over those SECONDS
+//   poll SECONDS [NUMBERS]
+//                    sign in, take NUMBERS numbers (five by default), let them poll; prints
+//                    "cpu-percent X", the share of one core the process used over those SECONDS,
+//                    then "stall-ms N", the longest lateness of a 10 ms window-thread timer over
+//                    one whole polling pass after them (the probe's timer would cost more than
+//                    the polling itself, so it is not counted in the share)
+//   ready            the start of a returning user; prints "ready" once its steps have ended
+//                    (the probe sign-in answered: the user can sign in) and quits
 //   latency COUNT    sign in, take five numbers; COUNT times, at a random moment within one
 //                    polling pass, make the SMS of a waiting number arrive and time it until its
 //                    row shows "短信已达到"; prints "pass-ms", "latency-median-ms",
@@ -15,6 +21,7 @@
 
 #include "app/ClientStart.h"
 #include "app/LaunchOptions.h"
+#include "app/SignInWindow.h"
 #include "app/probes/WindowProbes.h"
 #include "core/numbers/NumberRows.h"
 #include "core/service/ServiceCalls.h"
@@ -60,35 +67,50 @@ int fail(const char* what)
     return 1;
 }
 
-// Signed in, with five numbers polling: the main window; null (said on stderr) when not.
-MainWindow* holdingFiveNumbers(Driver& driver)
+// Signed in, with `count` numbers polling: the main window; null (said on stderr) when not.
+MainWindow* holdingNumbers(Driver& driver, int count = HeldNumbers)
 {
     MainWindow* window = driver.signIn();
     if (!window) {
         fail("the sign-in did not open the main window");
         return nullptr;
     }
-    if (!driver.takeNumbers(window, HeldNumbers)) {
-        fail("five numbers were not taken");
+    if (!driver.takeNumbers(window, count)) {
+        fail("the numbers were not taken");
         return nullptr;
     }
     return window;
 }
 
-int poll(Driver& driver, int seconds)
+int poll(Driver& driver, int seconds, int count)
 {
-    MainWindow* window = holdingFiveNumbers(driver);
+    MainWindow* window = holdingNumbers(driver, count);
     if (!window)
         return 1;
+    const CodePoller* poller = window->takePage()->codePoller();
+    const int passesBefore = poller->passes();
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
     Driver::idle(seconds * 1000);
     const double cpu = cpuSeconds() - cpuBefore;
     const double share = 100.0 * cpu / (static_cast<double>(wall.elapsed()) / 1000.0);
-    if (Driver::waitingRows(window->takePage()->numbers()) != HeldNumbers)
+    if (Driver::waitingRows(window->takePage()->numbers()) != count)
         return fail("the numbers stopped polling");
-    std::printf("cpu-percent %.3f\npolls %d\n", share, window->takePage()->codePoller()->passes());
+    std::printf("cpu-percent %.3f\npolls %d\n", share, poller->passes() - passesBefore);
+    std::fflush(stdout);
+
+    // The window thread's lateness over one whole pass, from the end of the pass under way.
+    constexpr int PassTimeoutMs = 300000;
+    constexpr int CheckMs = 100;
+    probes::StallProbe probe;
+    const int from = poller->passes();
+    if (!Driver::waitUntil([&] { return poller->passes() > from; }, PassTimeoutMs, CheckMs))
+        return fail("the poller made no pass");
+    probe.reset();
+    if (!Driver::waitUntil([&] { return poller->passes() > from + 1; }, PassTimeoutMs, CheckMs))
+        return fail("the poller made no pass");
+    std::printf("stall-ms %lld\n", static_cast<long long>(probe.longestMs()));
     return 0;
 }
 
@@ -103,7 +125,7 @@ int rowOfNumber(const NumberRowModel* rows, const QString& number)
 
 int latency(Driver& driver, int count)
 {
-    MainWindow* window = holdingFiveNumbers(driver);
+    MainWindow* window = holdingNumbers(driver);
     if (!window)
         return 1;
     NumberRowModel* rows = window->takePage()->numbers();
@@ -211,8 +233,33 @@ int stall(Driver& driver)
 
 int usage()
 {
-    std::fputs("Usage: lanque-bench-client poll SECONDS | latency COUNT | stall  [client options]\n", stderr);
+    std::fputs("Usage: lanque-bench-client poll SECONDS [NUMBERS] | latency COUNT | stall | ready  [client options]\n",
+               stderr);
     return 2;
+}
+
+// Prints "ready" and quits once the start-up's steps have ended; at most a minute.
+int ready()
+{
+    auto* window = qobject_cast<SignInWindow*>(Driver::topLevel(QStringLiteral("登录岚雀接码")));
+    if (!window)
+        return fail("the sign-in window is not shown");
+    const auto done = [] {
+        std::puts("ready");
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    };
+    if (window->startUpDone()) {
+        std::puts("ready");
+        return 0;
+    }
+    QObject::connect(window, &SignInWindow::startUpEnded, qApp, done);
+    constexpr int ReadyTimeoutMs = 60000;
+    QTimer::singleShot(ReadyTimeoutMs, qApp, [] {
+        fail("the start-up did not end");
+        QCoreApplication::exit(1);
+    });
+    return QApplication::exec();
 }
 
 } // namespace
@@ -226,11 +273,17 @@ int main(int argc, char* argv[])
         return usage();
     const QString scenario = arguments.takeFirst();
     int amount = 0;
-    if (scenario != QStringLiteral("stall")) {
+    int numbers = HeldNumbers;
+    if (scenario != QStringLiteral("stall") && scenario != QStringLiteral("ready")) {
         bool ok = false;
         amount = arguments.isEmpty() ? 0 : arguments.takeFirst().toInt(&ok);
         if (!ok || amount <= 0 || (scenario != QStringLiteral("poll") && scenario != QStringLiteral("latency")))
             return usage();
+        if (scenario == QStringLiteral("poll") && !arguments.isEmpty() && !arguments.first().startsWith(u'-')) {
+            numbers = arguments.takeFirst().toInt(&ok);
+            if (!ok || numbers <= 0)
+                return usage();
+        }
     }
     const auto options = Driver::clientOptions(arguments);
     if (!options)
@@ -238,11 +291,13 @@ int main(int argc, char* argv[])
     Driver driver(qEnvironmentVariable("LANQUE_BENCH_USER"), qEnvironmentVariable("LANQUE_BENCH_PASSWORD"));
     if (const auto code = startClient(app, *options))
         return fail("the client ended at its start") + *code;
+    if (scenario == QStringLiteral("ready"))
+        return ready();
 
     int result = 1;
     QTimer::singleShot(0, &app, [&] {
         if (scenario == QStringLiteral("poll"))
-            result = poll(driver, amount);
+            result = poll(driver, amount, numbers);
         else if (scenario == QStringLiteral("latency"))
             result = latency(driver, amount);
         else

@@ -13,8 +13,6 @@
 namespace lanque::service {
 namespace {
 
-// How many numbers one user may hold at once.
-constexpr int MaxHeldNumbers = 20;
 // The longest SMS the service sends for a user.
 constexpr int MaxSendLength = 200;
 
@@ -66,7 +64,7 @@ QString take(ServiceData& data, const ServiceRequest& request)
     const Project* project = book.project(projectId);
     if (!project)
         return QStringLiteral("0|项目不存在");
-    if (heldNumbers(data, user) >= MaxHeldNumbers)
+    if (heldNumbers(data, user) >= data.maxHeldNumbers)
         return QStringLiteral("0|您占用的号码过多，请先释放号码");
     const qint64 balance = data.accounts.at(user).balanceCents;
     qint64 available = balance - book.reservedCents(user);

@@ -149,6 +149,64 @@ TEST_F(Controls, StopEndsHeldRequestsAtOnce)
     EXPECT_FALSE(service.isRunning());
 }
 
+// A service far away: every reply held, whatever the address or endpoint.
+class Latency : public ServiceFixture {
+  protected:
+    static constexpr int LatencyMs = 300;
+
+    static LocalServiceOptions farAway(int latencyMs)
+    {
+        LocalServiceOptions options = manualSms();
+        options.latencyMs = latencyMs;
+        return options;
+    }
+
+    Latency() : ServiceFixture(farAway(LatencyMs)) {}
+};
+
+TEST_F(Latency, EveryReplyIsHeldThenAnswered)
+{
+    const auto at = [this](int basePort, const QString& path) -> QString {
+        return QStringLiteral("http://") + service.address(basePort) + path;
+    };
+    const struct {
+        const char* what;
+        QString url;
+        long status;
+    } cases[] = {
+        {"an account server", requestUrl(service.address(ports::AccountServers[0]), QStringLiteral("/yh_gx/"), demo()),
+         200},
+        {"the web site", at(ports::Site, QStringLiteral("/xxb/xl.txt")), 200},
+        {"an unknown endpoint", at(82, QStringLiteral("/nothing/")), 404},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = Clock::now();
+        const HttpReply reply = httpGet(c.url);
+        EXPECT_GE(msSince(start), LatencyMs);
+        EXPECT_EQ(reply.outcome, HttpReply::Outcome::Complete);
+        EXPECT_EQ(reply.status, c.status);
+    }
+}
+
+// A silent service: connections are taken and never answered, until the service stops.
+TEST(LatencyUntilStopped, ConnectionsStayUnansweredUntilTheServiceStops)
+{
+    LocalServiceOptions options;
+    options.latencyMs = Fault::UntilStopped;
+    LocalService service(options);
+    ASSERT_TRUE(service.start());
+    const QString url = QStringLiteral("http://") + service.siteHost() + QStringLiteral("/xxb/xl.txt");
+    EXPECT_EQ(httpGet(url, 300).outcome, HttpReply::Outcome::TimedOut);
+
+    auto held = std::async(std::launch::async, [&] { return httpGet(url, 10000); });
+    ASSERT_TRUE(service.waitForRequests("", 2, 5000));
+    const auto start = Clock::now();
+    service.stop();
+    EXPECT_LT(msSince(start), 1000);
+    EXPECT_EQ(held.get().outcome, HttpReply::Outcome::NothingCame);
+}
+
 TEST(LocalServicePorts, ParallelServicesNeverShareAPort)
 {
     LocalService a;
