@@ -53,6 +53,7 @@ get 8080 "/xxb/xl.txt" "$r/backup-host"
 cp "$r/poll-sms" "$r/region-lookup" "$out/fuzz_pattern/"
 
 j="$out/fuzz_json"
+rm -f "$j"/*
 get 18906 "/jm_ssxm/$user&ss=" "$j/channel2-search.body"
 get 18907 "/jm_ssxm/$user&ss=%E5%BE%AE" "$j/channel6-search.body"
 get 18906 "/jm_zsssxm/$user" "$j/exclusive-list.body"
@@ -61,7 +62,30 @@ for path in "list" "list[0].project_id" "da.list[1]" "[0]" "list[2].price" "code
     { printf '%s\n' "$path"; cat "$j/channel2-search.body"; } >"$j/$name"
 done
 for body in "$j"/*.body; do { echo; cat "$body"; } >"${body%.body}"; rm "$body"; done
+# fuzz_json reads the first byte as the choice of reads ('r') or edits ('e'): every seed both ways.
+for seed in "$j"/*; do
+    { printf 'e'; cat "$seed"; } >"$seed-edits"
+    { printf 'r'; cat "$seed"; } >"$seed.tmp"
+    mv "$seed.tmp" "$seed"
+done
 cp "$r/catalogue" "$r/sign-in" "$r/dockings" "$out/fuzz_gbk/"
 get 8080 "/xjkhd.zip" "$out/fuzz_update/package.zip"
 get 8080 "/xjkhd.zip.sig" "$out/fuzz_update/package.sig"
+# fuzz_replies reads the first byte as the choice of readers (see fuzz/fuzz_replies.cpp): each
+# reply gets the letter of the readers it is meant for.
+readers() { # letter file...
+    local letter=$1 file
+    shift
+    for file in "$@"; do
+        { printf '%s' "$letter"; cat "$r/$file"; } >"$r/$file.tmp"
+        mv "$r/$file.tmp" "$r/$file"
+    done
+}
+readers a api-text backup-host
+readers b catalogue catalogue-search favourites send-to-numbers
+readers c dockings public-dockings
+readers d sms-records withdrawal-records recharge-records referral-records referral-summary channel-sms-records
+readers e server-list sign-in sign-in-refused notice account
+readers f take take-refused poll-waiting poll-sms
+readers g version region-lookup
 echo "seeds in $out"

@@ -1,5 +1,8 @@
-// JsonDocument over any text, and its path evaluator over any path: the first line of the input
-// is a path, the rest the document (a channel search reply, say).
+// JsonDocument over any text, and its path evaluator over any path. The first byte chooses the
+// reads ('r', and any even byte) or the edits ('e', any odd byte); the first line after it is a
+// path, the rest the document (a channel search reply, say). Reads and edits in one run made each
+// run twice as long and gave the fuzzer twice the coverage to account for; mutation of that byte
+// still hands every document to both.
 #include "FuzzInput.h"
 
 #include "data/JsonDocument.h"
@@ -8,16 +11,10 @@
 
 using namespace lanque;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    const fuzz::TwoParts input = fuzz::splitFirstLine(fuzz::bytes(data, size));
-    const QString path = QString::fromUtf8(input.first);
-    const QString text = QString::fromUtf8(input.rest);
+namespace {
 
-    JsonDocument doc;
-    ScriptError error;
-    doc.parse(text, false, &error);
-    (void)doc.toText();
+void read(const JsonDocument& doc, const QString& path)
+{
     QString resolved = path;
     (void)doc.resolvePath(resolved);
     (void)doc.exists(path);
@@ -34,8 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)doc.getNumber(path);
     (void)doc.getObject(path).toText();
+}
 
-    // Edits build the tree from several texts: the same text grafted where the path points.
+// Edits build the tree from several texts: the same text grafted where the path points.
+void edit(const JsonDocument& doc, const QString& path, const QString& text)
+{
+    const int count = doc.count(path);
     JsonDocument edited = doc;
     edited.setCode(path, text);
     edited.setText(path, text, true);
@@ -48,5 +49,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     edited.setNumber(path, 1.5);
     JsonDocument reread;
     reread.parse(edited.toText());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const bool edits = data[0] % 2 == 1;
+    const fuzz::TwoParts input = fuzz::splitFirstLine(fuzz::bytes(data + 1, size - 1));
+    const QString path = QString::fromUtf8(input.first);
+    const QString text = QString::fromUtf8(input.rest);
+
+    JsonDocument doc;
+    ScriptError error;
+    doc.parse(text, false, &error);
+    (void)doc.toText();
+    if (edits)
+        edit(doc, path, text);
+    else
+        read(doc, path);
     return 0;
 }

@@ -1,5 +1,13 @@
 // Every reply parser of the client over any bytes the service might send: the body is decoded
 // from GBK as the transport does, then read the way each window reads its replies.
+//
+// The first byte chooses the readers ('a' the generic fields and lists, 'b' the catalogue, 'c'
+// the dockings, 'd' the records, 'e' sign-in and account, 'f' take and poll, 'g' version,
+// channel search and SMS; any other byte wraps round), the rest is the reply. One reply fed to
+// every reader at once made each run cost as much as forty, and most of that went on
+// coverage bookkeeping for readers that gave up on the first character; the seeds carry the
+// letter of the readers their reply is meant for, and mutation of that byte still hands every
+// reply to every reader.
 #include "FuzzInput.h"
 
 #include "core/Globals.h"
@@ -20,10 +28,10 @@
 
 using namespace lanque;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    const QString reply = gbkDecode(fuzz::bytes(data, size));
+namespace {
 
+void readFields(const QString& reply)
+{
     const Fields fields(reply);
     for (int n = 0; n <= fields.count() + 1; ++n)
         (void)fields.at(n);
@@ -33,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)refusalText(reply);
     (void)replySucceeded(reply);
     (void)shownText(reply);
+}
 
+void readCatalogue(const QString& reply)
+{
     (void)catalogueRows(reply);
     for (const ProjectListKind kind : {ProjectListKind::Take, ProjectListKind::Send}) {
         (void)searchListItems(reply, kind);
@@ -42,17 +53,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)sendToNumbers(reply);
     (void)projectItem::id(reply);
     (void)projectItem::idNumber(reply);
+}
 
+void readDockings(const QString& reply)
+{
     (void)docking::ownRows(reply);
     (void)docking::publicRows(reply, QStringLiteral("微信"));
+}
 
+void readRecords(const QString& reply)
+{
     (void)records::withdrawalRows(reply);
     (void)records::referralRows(reply);
     (void)records::rechargeRows(reply);
     (void)records::smsRows(reply);
     (void)records::channelSmsLines(reply);
     (void)records::referralSummary(reply, QStringLiteral("demo2026"));
+}
 
+void readSignIn(const QString& reply)
+{
     ServerTable servers;
     CurrentUser user;
     (void)signInReplyAccepted(reply);
@@ -60,16 +80,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)serverListHosts(reply);
     (void)noticeText(reply);
     (void)accountSummary::parseRefresh(reply);
+}
 
+void readTakeAndPoll(const QString& reply)
+{
     (void)parseTakeReply(reply);
     (void)parseCodeReply(reply);
     (void)pollStep(rowState::Waiting, reply, QDateTime::fromSecsSinceEpoch(1700000000));
+}
 
+void readVersionSearchAndSms(const QString& reply)
+{
     if (const auto version = announcedVersion(reply))
         (void)isNewerVersion(*version, QStringLiteral("4.10"));
     (void)channelSearchItems(reply);
     (void)channelSearchItems(reply, false);
     (void)codeInSms(reply);
     (void)provinceInLookup(reply);
+}
+
+using Reader = void (*)(const QString&);
+constexpr Reader Readers[] = {readFields, readCatalogue,   readDockings,           readRecords,
+                              readSignIn, readTakeAndPoll, readVersionSearchAndSms};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const auto choice = static_cast<std::uint8_t>(data[0] - 'a') % std::size(Readers);
+    Readers[choice](gbkDecode(fuzz::bytes(data + 1, size - 1)));
     return 0;
 }

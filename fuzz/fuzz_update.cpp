@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -17,7 +18,18 @@ using namespace lanque;
 
 namespace {
 const QString Key = QStringLiteral("3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c");
+
+// Every input writes a package, unpacks it and clears the folder again: on a disk folder the
+// file system's journal, not the reader, made up most of each run. Memory-backed when there is
+// such a folder.
+QString scratchTemplate()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    const QFileInfo info(shm);
+    const QString base = info.isDir() && info.isWritable() ? shm : QDir::tempPath();
+    return base + QStringLiteral("/lanque-fuzz-update-XXXXXX");
 }
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -26,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)platform::verifyUpdateSignature(updateSignedBytes(QStringLiteral("4.11"), bytes), bytes.right(64), Key);
     (void)platform::publicKeyFromHex(QString::fromLatin1(bytes.left(80)));
 
-    static QTemporaryDir scratch;
+    static QTemporaryDir scratch(scratchTemplate());
     const QString package = scratch.filePath(QStringLiteral("xjkhd.zip"));
     const QString program = scratch.filePath(QStringLiteral("program"));
     QDir(program).removeRecursively();

@@ -20,8 +20,10 @@ launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-# Everything the targets link is built with the sanitizers and coverage for the fuzzer.
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
+# Everything the targets link is built with the sanitizers and coverage for the fuzzer, at -O1:
+# unoptimised, every inline accessor of Qt's and the standard library's headers was a function of
+# its own with its own coverage, and the fuzzer spent most of each run accounting for them.
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -O1"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
     -DLANQUE_FUZZ=ON -DCMAKE_CXX_FLAGS="$flags"
 cmake --build "$build_dir" -j"$(nproc)" --target fuzzers

@@ -15,6 +15,28 @@ constexpr int MobileLength = 11;
 // stop at each.
 const QString LineBreaks = QStringLiteral("(*ANYCRLF)");
 
+// Compiling a pattern (and its machine code) costs far more than running it over one SMS or
+// reply, and the same few patterns come back on every poll: the last ones compiled on this
+// thread are kept. A QRegularExpression copy shares the compiled pattern.
+constexpr qsizetype MaxCompiled = 16;
+
+QRegularExpression compiled(const QString& pattern, QRegularExpression::PatternOptions options)
+{
+    struct Entry {
+        QString pattern;
+        QRegularExpression::PatternOptions options;
+        QRegularExpression re;
+    };
+    thread_local QList<Entry> kept;
+    for (const Entry& e : kept)
+        if (e.options == options && e.pattern == pattern)
+            return e.re;
+    if (kept.size() >= MaxCompiled)
+        kept.removeFirst();
+    kept.append({pattern, options, QRegularExpression(LineBreaks + pattern, options)});
+    return kept.last().re;
+}
+
 } // namespace
 
 bool PatternMatcher::execute(const QString& pattern, const QString& subject, bool caseSensitive, bool multiline,
@@ -31,7 +53,7 @@ bool PatternMatcher::execute(const QString& pattern, const QString& subject, boo
         options |= QRegularExpression::CaseInsensitiveOption;
     if (multiline)
         options |= QRegularExpression::MultilineOption;
-    const QRegularExpression re(LineBreaks + m_pattern, options);
+    const QRegularExpression re = compiled(m_pattern, options);
     m_valid = re.isValid();
     if (!m_valid)
         return false;

@@ -11,6 +11,8 @@
 #include <minizip/unzip.h>
 
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,69 @@ constexpr unsigned TypeDirectory = 0040000;
 constexpr unsigned AnyExecute = 0111;
 constexpr uLong MaxNameBytes = 4096;
 constexpr int ReadChunk = 64 * 1024;
+
+// The archive is read into memory once and the unzip library reads it from there. Through the C
+// library's streams every header field cost a seek and a read of the file, and a damaged
+// directory (a long extra field at the end of the file, say) made that tens of thousands of
+// system calls for one small archive.
+struct MemoryArchive {
+    QByteArray bytes;
+    qint64 at = 0;
+};
+
+voidpf openMemory(voidpf opaque, const void*, int mode)
+{
+    return (mode & ZLIB_FILEFUNC_MODE_WRITE) ? nullptr : opaque;
+}
+
+uLong readMemory(voidpf, voidpf stream, void* buffer, uLong size)
+{
+    auto* archive = static_cast<MemoryArchive*>(stream);
+    const qint64 left = std::max<qint64>(archive->bytes.size() - archive->at, 0);
+    const qint64 n = std::min<qint64>(left, static_cast<qint64>(size));
+    if (n > 0)
+        std::memcpy(buffer, archive->bytes.constData() + archive->at, static_cast<std::size_t>(n));
+    archive->at += n;
+    return static_cast<uLong>(n);
+}
+
+uLong writeMemory(voidpf, voidpf, const void*, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T tellMemory(voidpf, voidpf stream)
+{
+    return static_cast<ZPOS64_T>(static_cast<MemoryArchive*>(stream)->at);
+}
+
+// Like a file: a position past the end is allowed (reads there give nothing), one before the
+// start is not.
+long seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto* archive = static_cast<MemoryArchive*>(stream);
+    qint64 base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = archive->at;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = archive->bytes.size();
+    else if (origin != ZLIB_FILEFUNC_SEEK_SET)
+        return -1;
+    if (offset > static_cast<ZPOS64_T>(std::numeric_limits<qint64>::max() - base))
+        return -1;
+    archive->at = base + static_cast<qint64>(offset);
+    return 0;
+}
+
+int closeMemory(voidpf, voidpf)
+{
+    return 0;
+}
+
+int errorMemory(voidpf, voidpf)
+{
+    return 0;
+}
 
 struct ZipClose {
     void operator()(void* zip) const { unzClose(static_cast<unzFile>(zip)); }
@@ -305,8 +370,22 @@ bool ZipArchive::unpackTo(const QString& folder)
         return false;
     }
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
-    const QByteArray path = QFile::encodeName(m_archiveFile);
-    const Zip zip(unzOpen64(path.constData()));
+    MemoryArchive archive;
+    {
+        QFile file(m_archiveFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            m_error = QStringLiteral("the archive cannot be opened");
+            return false;
+        }
+        if (file.size() > MaxUnpackedBytes) {
+            m_error = QStringLiteral("the archive is larger than %1 bytes").arg(MaxUnpackedBytes);
+            return false;
+        }
+        archive.bytes = file.readAll();
+    }
+    zlib_filefunc64_def memory{openMemory, readMemory,  writeMemory, tellMemory,
+                               seekMemory, closeMemory, errorMemory, &archive};
+    const Zip zip(unzOpen2_64(m_archiveFile.utf16(), &memory));
     if (!zip) {
         m_error = QStringLiteral("the archive cannot be opened");
         return false;

@@ -142,6 +142,21 @@ TEST_F(ZipArchiveTest, DamagedArchivesFailWithoutWriting)
     EXPECT_FALSE(ZipArchive(m_root.filePath(QStringLiteral("missing.zip"))).unpackTo(m_folder));
 }
 
+TEST_F(ZipArchiveTest, ReadsPastTheEndOfTheArchiveFindNothing)
+{
+    // The directory's extra field claims 14 KB more than the archive holds. The unzip library
+    // reads on past the end as it would in a file, finds nothing there and still takes the entry,
+    // whose data and CRC are whole.
+    QByteArray package = ZipBuilder().add("lanque-client", "new program", true).build();
+    const qsizetype directory = package.indexOf("PK\x01\x02");
+    ASSERT_GT(directory, 0);
+    package[directory + 30] = '\x00';
+    package[directory + 31] = '\x38';
+    ZipArchive zip(writeArchive(package));
+    EXPECT_TRUE(zip.unpackTo(m_folder)) << zip.errorText().toStdString();
+    EXPECT_EQ(read(QDir(m_folder).filePath(QStringLiteral("lanque-client"))), QByteArray("new program"));
+}
+
 TEST_F(ZipArchiveTest, EntryDamagedHalfWayLeavesTheOldProgramWhole)
 {
     const QDir folder(m_folder);
