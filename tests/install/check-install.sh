@@ -9,12 +9,12 @@ trap 'rm -rf "$stage"' EXIT
 cmake --install "$build_dir" --prefix "$stage/usr" >/dev/null
 id=cn.lanque.Client
 test -x "$stage/usr/bin/lanque-client"
-# The sound and secret-store modules sit where the program looks for them (its lib folder), and
-# the program itself does not load their libraries at start.
-for module in lanque-sound lanque-keyring; do
+# The sound, secret-store and signature modules sit where the program looks for them (its lib
+# folder), and the program itself does not load their libraries at start.
+for module in lanque-sound lanque-keyring lanque-signature; do
     test -f "$(find "$stage/usr/lib" -path "*/lanque-client/lib$module.so" | head -n1)"
 done
-if readelf -d "$stage/usr/bin/lanque-client" | grep -E 'NEEDED.*(Multimedia|keychain)'; then
+if readelf -d "$stage/usr/bin/lanque-client" | grep -E 'NEEDED.*(Multimedia|keychain|libcrypto)'; then
     echo "install: lanque-client links the libraries of its modules" >&2
     exit 1
 fi

@@ -6,8 +6,9 @@
 namespace lanque::platform {
 
 // Parts of the client whose libraries are large and not needed for its first window (the sound
-// player with its audio stack, the secret store with its D-Bus client) live in modules of their
-// own, loaded from the client's module folder when first used.
+// player with its audio stack, the secret store with its D-Bus client, the update signature check
+// with OpenSSL) live in modules of their own, loaded from the client's module folder when first
+// used.
 //
 // Returns the address of an entry point of a module ("lanque-sound"), loading the module once;
 // null when the module or its entry point cannot be loaded, in which case the caller behaves as

@@ -1,21 +1,13 @@
 #include "platform/base/UpdateSignature.h"
 
-#include <openssl/evp.h>
-
-#include <memory>
+#include "platform/base/Module.h"
+#include "platform/modules/ModuleEntries.h"
 
 namespace lanque::platform {
 namespace {
 
 constexpr qsizetype PublicKeyBytes = 32;
 constexpr qsizetype SignatureBytes = 64;
-
-struct KeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct ContextFree {
-    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
 
 bool isHexDigit(QChar c)
 {
@@ -42,16 +34,10 @@ bool verifyUpdateSignature(const QByteArray& data, const QByteArray& signature, 
     const QByteArray rawKey = publicKeyFromHex(publicKeyHex);
     if (rawKey.size() != PublicKeyBytes || signature.size() != SignatureBytes)
         return false;
-    const std::unique_ptr<EVP_PKEY, KeyFree> key(EVP_PKEY_new_raw_public_key(
-        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(rawKey.constData()),
-        static_cast<size_t>(rawKey.size())));
-    const std::unique_ptr<EVP_MD_CTX, ContextFree> ctx(EVP_MD_CTX_new());
-    if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
-        return false;
-    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
-                            static_cast<size_t>(signature.size()),
-                            reinterpret_cast<const unsigned char*>(data.constData()),
-                            static_cast<size_t>(data.size())) == 1;
+    // Without the module that checks it, no package passes.
+    const auto verify = reinterpret_cast<modules::VerifySignature>(
+        moduleEntry(modules::SignatureModule, modules::VerifySignatureEntry));
+    return verify && verify(data, signature, rawKey);
 }
 
 } // namespace lanque::platform

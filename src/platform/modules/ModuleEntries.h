@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -29,5 +30,11 @@ struct KeyringJob {
 };
 using KeyringDone = std::function<void(bool succeeded, const QString& text)>;
 using StartKeyringJob = void (*)(const KeyringJob& job, KeyringDone done);
+
+// lanque-signature: whether `signature` (64 bytes) signs `data` under the Ed25519 public key
+// `rawKey` (32 bytes). Callable from any thread.
+inline constexpr char SignatureModule[] = "lanque-signature";
+inline constexpr char VerifySignatureEntry[] = "lanqueVerifySignature";
+using VerifySignature = bool (*)(const QByteArray& data, const QByteArray& signature, const QByteArray& rawKey);
 
 } // namespace lanque::platform::modules

@@ -1,7 +1,9 @@
 #include "platform/base/Module.h"
 #include "platform/Desktop.h"
 #include "platform/base/Keyring.h"
+#include "platform/base/UpdateSignature.h"
 #include "platform/modules/ModuleEntries.h"
+#include "service/UpdateSigner.h"
 
 #include <QCoro/QCoroTask>
 
@@ -27,6 +29,7 @@ TEST(Module, TheBuiltModulesAreFoundBesideTheProgram)
 {
     EXPECT_NE(moduleEntry(modules::SoundModule, modules::PlaySoundEntry), nullptr);
     EXPECT_NE(moduleEntry(modules::KeyringModule, modules::KeyringEntry), nullptr);
+    EXPECT_NE(moduleEntry(modules::SignatureModule, modules::VerifySignatureEntry), nullptr);
     // Only the exported entry points are reachable.
     EXPECT_EQ(moduleEntry(modules::SoundModule, "lanqueNoSuchEntry"), nullptr);
     EXPECT_EQ(moduleEntry("lanque-no-such-module", modules::PlaySoundEntry), nullptr);
@@ -61,6 +64,10 @@ TEST(Module, AMissingOrBrokenModuleLeavesTheClientAsWithoutThatService)
     // No sound: a code still arrives quietly.
     playAlert();
     QCoreApplication::processEvents();
+    // No signature check: no update package passes, not even a well signed one.
+    const service::UpdateSigner signer;
+    const QByteArray package = "PK\x03\x04 the update package";
+    EXPECT_FALSE(verifyUpdateSignature(package, signer.sign(package), QString::fromLatin1(signer.publicKey().toHex())));
 }
 
 } // namespace
