@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -101,10 +102,29 @@ SignInWindow::StartResult SignInWindow::startUp()
         return StartResult::SecondCopy;
     m_gxTimer->start(GxPeriodMs);
     // The window comes first: everything that may wait (the secret store, the web site, the
-    // service) runs behind it.
+    // service) runs behind it, and begins once the window is on screen: loading the secret
+    // store's libraries and its first exchange would otherwise hold up the first paint.
+    m_startUpWaits = true;
     show();
-    runStartUp();
+    QTimer::singleShot(StartUpAtLatestMs, this, &SignInWindow::beginStartUp);
     return StartResult::Ready;
+}
+
+bool SignInWindow::event(QEvent* event)
+{
+    // Queued: the steps begin after this paint has reached the screen.
+    if (event->type() == QEvent::Paint && m_startUpWaits)
+        QTimer::singleShot(0, this, &SignInWindow::beginStartUp);
+    return QWidget::event(event);
+}
+
+void SignInWindow::beginStartUp()
+{
+    if (!m_startUpWaits)
+        return;
+    m_startUpWaits = false;
+    m_startUpBegun = true;
+    runStartUp();
 }
 
 QCoro::Task<> SignInWindow::runStartUp()

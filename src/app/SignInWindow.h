@@ -26,15 +26,21 @@ class SignInWindow : public QWidget {
     };
 
     static constexpr int GxPeriodMs = 100;
+    // The start-up's steps begin once the window has been painted, or this long after it was
+    // shown when the desktop keeps it from being painted.
+    static constexpr int StartUpAtLatestMs = 500;
 
     explicit SignInWindow(QWidget* parent = nullptr);
     ~SignInWindow() override;
 
     // The start-up: first what is local (the single-instance guard, the ".gx" timer), then the
-    // window is shown, and then, in their order and awaited while the window is usable, the
+    // window is shown, and then, once it is painted, in their order and awaited while the window
+    // is usable, the
     // remembered credentials, the version check, the server selection and the probe. When the
     // version check finds another version, the update window takes over and destroys this one.
     StartResult startUp();
+    // Whether the start-up's steps have begun.
+    bool startUpBegun() const { return m_startUpBegun; }
     // Whether the start-up's steps have ended (the servers are chosen); startUpEnded() is
     // emitted then.
     bool startUpDone() const { return m_startUpDone; }
@@ -45,7 +51,12 @@ class SignInWindow : public QWidget {
   Q_SIGNALS:
     void startUpEnded();
 
+  protected:
+    bool event(QEvent* event) override;
+
   private:
+    // Runs the start-up's steps, once.
+    void beginStartUp();
     QCoro::Task<> runStartUp();
     // What the window's buttons do needs the servers the start-up chooses: a press before the
     // start-up has ended waits for it. False when the window went meanwhile.
@@ -65,6 +76,8 @@ class SignInWindow : public QWidget {
     QCheckBox* m_backup = nullptr;
     QPushButton* m_signIn = nullptr;
     QTimer* m_gxTimer = nullptr;
+    bool m_startUpWaits = false; // shown, steps not begun
+    bool m_startUpBegun = false;
     bool m_startUpDone = false;
     // A sign-in or registration waiting for the start-up or the service: a second press is
     // dropped.

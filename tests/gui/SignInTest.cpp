@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -27,6 +29,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <optional>
 
 using namespace lanque;
 using namespace lanque::test;
@@ -53,6 +58,23 @@ bool forgetPassword(const QString& account)
 {
     return stored(platform::keyring::deletePassword(platform::Lifeline(), account)).succeeded;
 }
+
+// Calls `seen` for every event of one type that reaches `watched`, before the object handles it;
+// the event is then kept from the object when `seen` says so.
+class EventWatch : public QObject {
+  public:
+    EventWatch(QObject* watched, QEvent::Type type, std::function<bool()> seen) : m_type(type), m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == m_type && m_seen(); }
+
+  private:
+    QEvent::Type m_type;
+    std::function<bool()> m_seen;
+};
 } // namespace
 
 class SignInTest : public QObject {
@@ -442,6 +464,44 @@ class SignInTest : public QObject {
         for (const service::LoggedRequest& request : service().requests())
             order.push_back(request.endpoint);
         QCOMPARE(order, (std::vector<std::string>{"/xjkhd.txt", "/XL/", "/sign/"}));
+    }
+
+    // The steps begin once the window has been painted, so that the secret store's libraries do
+    // not hold up the first paint; a window the desktop does not paint still starts up, later.
+    void theStartUpBeginsOncePaintedOrAtTheLatestAfterHalfASecond_data()
+    {
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("painted") << true;
+        QTest::newRow("never painted") << false;
+    }
+    void theStartUpBeginsOncePaintedOrAtTheLatestAfterHalfASecond()
+    {
+        QFETCH(bool, painted);
+        window = new SignInWindow;
+        // A desktop that never paints the window: its paints never reach it.
+        std::optional<bool> begunAtFirstPaint;
+        EventWatch watch(window, QEvent::Paint, [&] {
+            if (!painted)
+                return true;
+            if (!begunAtFirstPaint)
+                begunAtFirstPaint = window->startUpBegun();
+            return false;
+        });
+        QElapsedTimer sinceShown;
+        sinceShown.start();
+        QCOMPARE(window->startUp(), SignInWindow::StartResult::Ready);
+        QVERIFY(!window->startUpBegun());
+        QTRY_VERIFY_WITH_TIMEOUT(window->startUpBegun(), 2000);
+        const qint64 begunMs = sinceShown.elapsed();
+        if (painted) {
+            QCOMPARE(begunAtFirstPaint, std::optional<bool>(false));
+            QVERIFY2(begunMs < SignInWindow::StartUpAtLatestMs, qPrintable(QString::number(begunMs)));
+        } else {
+            QVERIFY(!begunAtFirstPaint);
+            QVERIFY2(begunMs >= SignInWindow::StartUpAtLatestMs, qPrintable(QString::number(begunMs)));
+        }
+        QVERIFY(settle());
+        QVERIFY(window->startUpDone());
     }
 
     // "立即登录" pressed (twice) while the server list is on its way: the window shows that it is
