@@ -114,8 +114,8 @@ run "$out/stall" "$bin/lanque-bench-client" stall --stall-probe "${client_option
 # The same probe in the idle baseline window for as long: how late the machine alone makes it.
 run "$out/stall-baseline" "$bin/lanque-bench-baseline" --stall-probe
 run "$out/poll" "$bin/lanque-bench-client" poll "$cpu_seconds" 5 "${client_options[@]}"
-# The take page releases the list before each batch, so the driver cannot hold 50 numbers through
-# it yet: BENCH_MANY=0 leaves this figure out (reported as not measured).
+# The take page releases its list before each batch of at most five, so the driver takes the
+# numbers beyond five one request at a time into the same list (bench/client/Driver.cpp).
 if [ "$many" -gt 0 ]; then
     run "$out/poll-many" "$bin/lanque-bench-client" poll "$cpu_seconds" "$many" "${client_options[@]}"
 fi
@@ -192,7 +192,7 @@ many_kb=$(value peak-rss-kb "$out/poll-many")
 many_stall=$(value stall-ms "$out/poll-many")
 r=$(ratio "$many_cpu" "$cpu")
 more_kb=$((many_kb - client_kb))
-report "many numbers" "50 against 5: CPU ${many_cpu} / ${cpu} % = ${r}x (goal <= 3x), RSS ${many_kb} / ${client_kb} kB = +$((more_kb / 1024)).$(((more_kb % 1024) * 10 / 1024)) MB (goal <= +3 MB), stall over a pass ${many_stall} ms (with 5: $(value stall-ms "$out/poll") ms; goal <= 16 ms)" \
+report "many numbers" "$many against 5: CPU ${many_cpu} / ${cpu} % = ${r}x (goal <= 3x), RSS ${many_kb} / ${client_kb} kB = +$((more_kb / 1024)).$(((more_kb % 1024) * 10 / 1024)) MB (goal <= +3 MB), stall over a pass ${many_stall} ms (with 5: $(value stall-ms "$out/poll") ms; goal <= 16 ms)" \
     "$(holds "$r <= 3 && $more_kb <= 3072 && $many_stall <= 16")"
 fi
 

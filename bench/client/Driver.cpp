@@ -2,6 +2,8 @@
 
 #include "core/Globals.h"
 #include "core/numbers/NumberRows.h"
+#include "core/numbers/TakeOptions.h"
+#include "engine/NumberTake.h"
 #include "platform/MessageBox.h"
 #include "platform/base/ServiceCall.h"
 #include "ui/main/AccountStatusBar.h"
@@ -10,6 +12,7 @@
 #include "ui/main/TakeOptionsBar.h"
 #include "ui/main/TakePage.h"
 #include "ui/numbers/NumberRowModel.h"
+#include "ui/parts/ProjectPicker.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -143,20 +146,38 @@ int Driver::waitingRows(const NumberRowModel* rows)
 bool Driver::takeNumbers(MainWindow* window, int count)
 {
     TakePage* take = window->takePage();
-    const NumberRowModel* rows = take->numbers();
-    const int before = waitingRows(rows);
-    // The box takes at most five at a time, as for a user: more take more clicks.
-    for (int taken = 0; taken < count;) {
-        const int now = std::min(count - taken, TakeOptionsBar::MaxTypedCount);
-        take->findChild<QLineEdit*>(QStringLiteral("编辑框_取号_获取数量"))->setText(QString::number(now));
-        take->findChild<QAbstractButton*>(QStringLiteral("按钮_取号_获取号码"))->click();
-        taken += now;
-        const int expected = before + taken;
-        if (!waitUntil([take, rows, expected] { return !take->takeWorkerRunning() && waitingRows(rows) == expected; },
-                       TakeTimeoutMs)) {
-            std::fprintf(stderr, "take: %d numbers waiting, %d expected\n", waitingRows(rows), expected);
+    NumberRowModel* rows = take->numbers();
+    // A click takes at most five numbers, after releasing what the list holds, as for a user.
+    const int clicked = std::min(count, TakeOptionsBar::MaxTypedCount);
+    take->findChild<QLineEdit*>(QStringLiteral("编辑框_取号_获取数量"))->setText(QString::number(clicked));
+    take->findChild<QAbstractButton*>(QStringLiteral("按钮_取号_获取号码"))->click();
+    const auto listed = [take, rows](int expected) {
+        return waitUntil([take, rows, expected] { return !take->takeWorkerRunning() && waitingRows(rows) == expected; },
+                         TakeTimeoutMs);
+    };
+    if (!listed(clicked)) {
+        std::fprintf(stderr, "take: %d numbers waiting, %d expected\n", waitingRows(rows), clicked);
+        return false;
+    }
+    // More than a click can hold (the many-numbers figure): each further number is taken as the
+    // page's batch takes one, with the page's project and options, and listed on the same page,
+    // where the page's poller and region lookup find it as they find the others.
+    TakeOptions options;
+    options.projectItem = take->projectPicker()->currentItem();
+    options.loop = take->takeLoopValue();
+    options.count = 1;
+    const QString projectId = options.projectId();
+    for (int taken = clicked; taken < count; ++taken) {
+        const TakeOutcome outcome = QCoro::waitFor(takeNumber(platform::Lifeline(), calls::take(options), projectId));
+        if (outcome.kind != TakeOutcome::Kind::Taken) {
+            std::fprintf(stderr, "take: number %d not taken: %s\n", taken + 1, qPrintable(outcome.reply));
             return false;
         }
+        rows->addTaken(outcome.order, outcome.number, projectId);
+    }
+    if (!listed(count)) {
+        std::fprintf(stderr, "take: %d numbers waiting, %d expected\n", waitingRows(rows), count);
+        return false;
     }
     return true;
 }

@@ -28,7 +28,8 @@ class Driver {
     MainWindow* signIn();
     // Clicks the sign-in button with the user's values and returns when its handler has ended.
     void clickSignIn();
-    // Takes `count` more numbers on the take page (five a click) and waits until every row is
+    // Releases what the take page holds and takes `count` numbers on it (the first five with a
+    // click, any more one request at a time into the same list), then waits until every row is
     // being polled.
     bool takeNumbers(MainWindow* window, int count);
     // The rows waiting for their SMS.
