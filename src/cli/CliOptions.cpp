@@ -6,7 +6,6 @@ namespace lanque::cli {
 
 namespace {
 constexpr int MaxCount = 10; // as the take page: at most ten numbers at once
-constexpr int MaxPortOffset = 27412;
 
 // How many arguments each command takes: at least, at most.
 struct Arity {
@@ -85,13 +84,7 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
             continue;
         }
         QString value;
-        bool inlineValue = false;
-        const qsizetype eq = name.indexOf(QLatin1Char('='));
-        if (name.startsWith(QStringLiteral("--")) && eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-            inlineValue = true;
-        }
+        const bool inlineValue = splitInlineValue(name, value);
         if (refused.contains(name)) {
             error = QStringLiteral("不接受命令行上的密码：请在终端输入，或使用 --password-stdin");
             return std::nullopt;
@@ -161,26 +154,11 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
             options.to = value;
         } else if (name == QStringLiteral("--text")) {
             options.text = value;
-        } else if (name == QStringLiteral("--hosts")) {
-            QStringList hosts = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
-            for (QString& h : hosts)
-                h = h.trimmed();
-            if (hosts.isEmpty() || hosts.size() > 2) {
-                error = QStringLiteral("--hosts 取一或两个主机：A,B");
-                return std::nullopt;
-            }
-            if (hosts.size() == 1)
-                hosts << hosts.first();
-            options.launch.hosts = hosts;
-        } else if (name == QStringLiteral("--site-host")) {
-            options.launch.siteHost = value.trimmed();
-        } else {
-            const auto offset = wholeNumber(value, 0, MaxPortOffset);
-            if (!offset) {
-                error = QStringLiteral("--port-offset 取 0 到 %1 的整数").arg(MaxPortOffset);
-                return std::nullopt;
-            }
-            options.launch.portOffset = *offset;
+        } else if (!applyServerOption(options.launch, name, value)) {
+            error = name == QStringLiteral("--hosts")
+                        ? QStringLiteral("--hosts 取一或两个主机：A,B")
+                        : QStringLiteral("--port-offset 取 0 到 %1 的整数").arg(MaxPortOffset);
+            return std::nullopt;
         }
     }
     if (options.help || options.version)

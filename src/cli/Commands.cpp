@@ -11,6 +11,8 @@
 #include "engine/Session.h"
 #include "platform/base/Keyring.h"
 
+#include <QHash>
+
 namespace lanque::cli {
 
 namespace {
@@ -151,28 +153,20 @@ QCoro::Task<int> signInRemembered(ContextPtr context)
 
 QCoro::Task<int> runCommand(ContextPtr context)
 {
-    const QString command = context->options.command;
+    using Command = QCoro::Task<int> (*)(ContextPtr);
+    // "release" and "blacklist" are one command that ends a number either way.
+    static const QHash<QString, Command> commands{
+        {QStringLiteral("sign-in"), signInCommand},  {QStringLiteral("sign-out"), signOutCommand},
+        {QStringLiteral("balance"), balanceCommand}, {QStringLiteral("projects"), projectsCommand},
+        {QStringLiteral("take"), takeCommand},       {QStringLiteral("wait"), waitCommand},
+        {QStringLiteral("release"), endCommand},     {QStringLiteral("blacklist"), endCommand},
+        {QStringLiteral("reuse"), reuseCommand},     {QStringLiteral("send"), sendCommand},
+        {QStringLiteral("held"), heldCommand},
+    };
+    const Command command = commands.value(context->options.command);
     int code = exitCode::Usage;
-    if (command == QStringLiteral("sign-in"))
-        code = co_await signInCommand(context);
-    else if (command == QStringLiteral("sign-out"))
-        code = co_await signOutCommand(context);
-    else if (command == QStringLiteral("balance"))
-        code = co_await balanceCommand(context);
-    else if (command == QStringLiteral("projects"))
-        code = co_await projectsCommand(context);
-    else if (command == QStringLiteral("take"))
-        code = co_await takeCommand(context);
-    else if (command == QStringLiteral("wait"))
-        code = co_await waitCommand(context);
-    else if (command == QStringLiteral("release") || command == QStringLiteral("blacklist"))
-        code = co_await endCommand(context);
-    else if (command == QStringLiteral("reuse"))
-        code = co_await reuseCommand(context);
-    else if (command == QStringLiteral("send"))
-        code = co_await sendCommand(context);
-    else if (command == QStringLiteral("held"))
-        code = heldCommand(context);
+    if (command)
+        code = co_await command(context);
     if (context->interrupted)
         code = co_await endInterrupted(context);
     co_return code;

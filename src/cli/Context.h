@@ -46,7 +46,7 @@ QCoro::Task<int> waitCommand(ContextPtr context);
 QCoro::Task<int> endCommand(ContextPtr context);
 QCoro::Task<int> reuseCommand(ContextPtr context);
 QCoro::Task<int> sendCommand(ContextPtr context);
-int heldCommand(const ContextPtr& context);
+QCoro::Task<int> heldCommand(ContextPtr context);
 
 // After Ctrl-C: says which numbers are still held, or releases them with --release-on-exit.
 QCoro::Task<int> endInterrupted(ContextPtr context);

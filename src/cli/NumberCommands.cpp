@@ -303,7 +303,7 @@ QCoro::Task<int> sendCommand(ContextPtr context)
     co_return waited;
 }
 
-int heldCommand(const ContextPtr& context)
+QCoro::Task<int> heldCommand(ContextPtr context)
 {
     for (const HeldNumber& held : context->held.all()) {
         context->out.result({held.number, held.order, held.project, held.code},
@@ -313,7 +313,7 @@ int heldCommand(const ContextPtr& context)
                              {QStringLiteral("taken"), isoTime(held.takenAt)},
                              {QStringLiteral("code"), held.code}});
     }
-    return exitCode::Success;
+    co_return exitCode::Success;
 }
 
 QCoro::Task<int> endInterrupted(ContextPtr context)

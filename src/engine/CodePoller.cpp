@@ -9,8 +9,8 @@
 namespace lanque {
 
 CodePoller::CodePoller(LineSource owner, NumberRowModel* rows, std::function<bool()> pollingAllowed, Heard heard)
-    : m_rows(rows), m_pollingAllowed(std::move(pollingAllowed)), m_heard(std::move(heard)),
-      m_passes(std::move(owner), PassPauseMs, [this] { return pass(); })
+    : PassPoller(std::move(owner), PassPauseMs, [this] { return pass(); }), m_rows(rows),
+      m_pollingAllowed(std::move(pollingAllowed)), m_heard(std::move(heard))
 {
 }
 
@@ -22,7 +22,7 @@ QCoro::Task<bool> CodePoller::pass()
         const auto visited = co_await visit(row);
         if (!visited)
             co_return false;
-        const auto paused = co_await m_passes.pause(RowPauseMs);
+        const auto paused = co_await loop().pause(RowPauseMs);
         if (!paused)
             co_return false;
     }
@@ -44,7 +44,7 @@ QCoro::Task<bool> CodePoller::visit(int index)
         break;
     }
     applyHere(row, CodeOutcome::Kind::Reading);
-    const std::optional<QString> replyText = co_await m_passes.poll(calls::codePoll(row.order));
+    const std::optional<QString> replyText = co_await loop().poll(calls::codePoll(row.order));
     if (!replyText)
         co_return false;
     // The rows may have changed meanwhile: the reply goes to the row that still holds that order

@@ -31,7 +31,7 @@ struct CodeOutcome {
 // finds to the row that still holds that order and number. Every outcome that reached its row is
 // then handed to `heard` (the windows play the alert and copy the code on an SMS; the command
 // line prints it). Nothing is polled while `pollingAllowed` says no.
-class CodePoller {
+class CodePoller : public PassPoller {
   public:
     static constexpr int RowPauseMs = 100; // after each row, polled or not
     static constexpr int PassPauseMs = 5000;
@@ -40,11 +40,7 @@ class CodePoller {
 
     // The owner and the rows outlive the poller (it is one of the owner's parts).
     CodePoller(LineSource owner, NumberRowModel* rows, std::function<bool()> pollingAllowed, Heard heard = {});
-    void start() { m_passes.start(); }
-    // The loop returns at its next await.
-    void stop() { m_passes.stop(); }
-    bool isRunning() const { return m_passes.isRunning(); }
-    int passes() const { return m_passes.passes(); }
+    ~CodePoller() { stop(); }
 
     // Applies an outcome to the row that still holds its order and number; false when no row
     // holds them any more (a row that went, or was given a new order by a re-use).
@@ -59,7 +55,6 @@ class CodePoller {
     NumberRowModel* m_rows;
     std::function<bool()> m_pollingAllowed;
     Heard m_heard;
-    PassLoop m_passes; // last: it stops first
 };
 
 } // namespace lanque

@@ -8,8 +8,43 @@
 
 namespace lanque {
 
-namespace {
-constexpr int MaxPortOffset = 27412; // 38123 is the highest fixed port
+bool splitInlineValue(QString& name, QString& value)
+{
+    const qsizetype eq = name.indexOf(QLatin1Char('='));
+    if (!name.startsWith(QStringLiteral("--")) || eq <= 0)
+        return false;
+    value = name.mid(eq + 1);
+    name = name.left(eq);
+    return true;
+}
+
+bool isServerOption(const QString& name)
+{
+    return name == QStringLiteral("--hosts") || name == QStringLiteral("--site-host") ||
+           name == QStringLiteral("--port-offset");
+}
+
+bool applyServerOption(LaunchOptions& options, const QString& name, const QString& value)
+{
+    if (name == QStringLiteral("--hosts")) {
+        QStringList hosts = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (QString& h : hosts)
+            h = h.trimmed();
+        if (hosts.isEmpty() || hosts.size() > 2)
+            return false;
+        if (hosts.size() == 1)
+            hosts << hosts.first();
+        options.hosts = hosts;
+    } else if (name == QStringLiteral("--site-host")) {
+        options.siteHost = value.trimmed();
+    } else {
+        bool ok = false;
+        const int offset = value.toInt(&ok);
+        if (!ok || offset < 0 || offset > MaxPortOffset)
+            return false;
+        options.portOffset = offset;
+    }
+    return true;
 }
 
 std::optional<LaunchOptions> parseLaunchOptions(const QStringList& arguments, QString& error)
@@ -18,13 +53,7 @@ std::optional<LaunchOptions> parseLaunchOptions(const QStringList& arguments, QS
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString name = arguments.at(i);
         QString value;
-        const qsizetype eq = name.indexOf(QLatin1Char('='));
-        bool inlineValue = false;
-        if (name.startsWith(QStringLiteral("--")) && eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-            inlineValue = true;
-        }
+        const bool inlineValue = splitInlineValue(name, value);
         if (name == QStringLiteral("--help") || name == QStringLiteral("-h")) {
             options.help = true;
             continue;
@@ -51,27 +80,13 @@ std::optional<LaunchOptions> parseLaunchOptions(const QStringList& arguments, QS
             }
             value = arguments.at(++i);
         }
-        if (name == QStringLiteral("--hosts")) {
-            QStringList hosts = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
-            for (QString& h : hosts)
-                h = h.trimmed();
-            if (hosts.isEmpty() || hosts.size() > 2) {
-                error = QStringLiteral("--hosts takes one or two hosts: A,B");
+        if (isServerOption(name)) {
+            if (!applyServerOption(options, name, value)) {
+                error = name == QStringLiteral("--hosts")
+                            ? QStringLiteral("--hosts takes one or two hosts: A,B")
+                            : QStringLiteral("--port-offset takes a number from 0 to %1").arg(MaxPortOffset);
                 return std::nullopt;
             }
-            if (hosts.size() == 1)
-                hosts << hosts.first();
-            options.hosts = hosts;
-        } else if (name == QStringLiteral("--site-host")) {
-            options.siteHost = value.trimmed();
-        } else if (name == QStringLiteral("--port-offset")) {
-            bool ok = false;
-            const int offset = value.toInt(&ok);
-            if (!ok || offset < 0 || offset > MaxPortOffset) {
-                error = QStringLiteral("--port-offset takes a number from 0 to %1").arg(MaxPortOffset);
-                return std::nullopt;
-            }
-            options.portOffset = offset;
         } else if (name == QStringLiteral("--region-lookup")) {
             options.regionLookup = value.trimmed();
         } else {

@@ -22,6 +22,16 @@ struct LaunchOptions {
     bool help = false;
 };
 
+// The option parsing the client and the command line share.
+// "--name=value" is split into its name and value (true); any other argument is left (false).
+bool splitInlineValue(QString& name, QString& value);
+// The server options both programs take: --hosts (one or two, the one doubled), --site-host and
+// --port-offset (0 to MaxPortOffset).
+inline constexpr int MaxPortOffset = 27412; // 38123 is the highest fixed port
+bool isServerOption(const QString& name);
+// Applies the value of a server option; false when that option does not take that value.
+bool applyServerOption(LaunchOptions& options, const QString& name, const QString& value);
+
 // Parses the arguments after the program name. On a bad option, returns nothing and sets `error`.
 std::optional<LaunchOptions> parseLaunchOptions(const QStringList& arguments, QString& error);
 QString launchOptionsHelp();

@@ -21,7 +21,13 @@ LineSource lineOf(QObject* owner)
 }
 
 PassLoop::PassLoop(LineSource owner, int passPauseMs, Pass pass)
-    : m_owner(std::move(owner)), m_passPauseMs(passPauseMs), m_pass(std::move(pass))
+    : PassLoop(
+          std::move(owner), [passPauseMs] { return passPauseMs; }, std::move(pass))
+{
+}
+
+PassLoop::PassLoop(LineSource owner, PassPause passPause, Pass pass)
+    : m_owner(std::move(owner)), m_passPause(std::move(passPause)), m_pass(std::move(pass))
 {
     m_line.cut(); // not running yet
 }
@@ -62,7 +68,8 @@ QCoro::Task<> PassLoop::run(platform::Lifeline line)
         const bool passed = co_await m_pass();
         if (!passed)
             co_return;
-        const bool paused = co_await platform::pause(line, m_passPauseMs, platform::PauseKind::Background);
+        const int pauseMs = m_passPause();
+        const bool paused = co_await platform::pause(line, pauseMs, platform::PauseKind::Background);
         if (!paused)
             co_return;
         ++m_passes;

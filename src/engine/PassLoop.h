@@ -28,9 +28,13 @@ class PassLoop {
     // anything.
     using Pass = std::function<QCoro::Task<bool>()>;
 
+    // The pause after each pass, in milliseconds, asked anew after every pass.
+    using PassPause = std::function<int()>;
+
     // The owner behind `owner` outlives the loop (the loop is one of its parts, stopped when it
     // goes).
     PassLoop(LineSource owner, int passPauseMs, Pass pass);
+    PassLoop(LineSource owner, PassPause passPause, Pass pass);
     ~PassLoop() { stop(); }
     PassLoop(const PassLoop&) = delete;
     PassLoop& operator=(const PassLoop&) = delete;
@@ -54,11 +58,38 @@ class PassLoop {
     QCoro::Task<> run(platform::Lifeline line);
 
     LineSource m_owner;
-    int m_passPauseMs;
+    PassPause m_passPause;
     Pass m_pass;
     platform::Lifeline m_line;
     bool m_running = false;
     int m_passes = 0;
+};
+
+// The shape the pollers of held numbers and accounts share: a PassLoop over their own pass, which
+// the owner starts and stops. A poller calls stop() in its own destructor, so that its loop ends
+// before its other members go.
+class PassPoller {
+  public:
+    void start() { m_passes.start(); }
+    // The loop returns at its next await.
+    void stop() { m_passes.stop(); }
+    bool isRunning() const { return m_passes.isRunning(); }
+    int passes() const { return m_passes.passes(); }
+
+  protected:
+    template <typename PassPause>
+    PassPoller(LineSource owner, PassPause passPause, PassLoop::Pass pass)
+        : m_passes(std::move(owner), std::move(passPause), std::move(pass))
+    {
+    }
+    ~PassPoller() = default;
+    PassPoller(const PassPoller&) = delete;
+    PassPoller& operator=(const PassPoller&) = delete;
+
+    const PassLoop& loop() const { return m_passes; }
+
+  private:
+    PassLoop m_passes;
 };
 
 } // namespace lanque

@@ -10,7 +10,7 @@
 namespace lanque {
 
 RegionLookup::RegionLookup(LineSource owner, NumberRowModel* rows)
-    : m_rows(rows), m_passes(std::move(owner), PassPauseMs, [this] { return pass(); })
+    : PassPoller(std::move(owner), PassPauseMs, [this] { return pass(); }), m_rows(rows)
 {
 }
 
@@ -35,7 +35,7 @@ QCoro::Task<bool> RegionLookup::lookUp(QString lookupAddress, int index)
         co_return true;
     const QString number = held.number;
     const std::optional<QByteArray> reply =
-        co_await platform::getBytes(m_passes.line(), calls::regionLookupUrl(lookupAddress, number), TimeoutMs);
+        co_await platform::getBytes(loop().line(), calls::regionLookupUrl(lookupAddress, number), TimeoutMs);
     if (!reply)
         co_return false;
     const QString province = provinceInLookup(gbkDecode(*reply));

@@ -11,18 +11,14 @@ class NumberRowModel;
 // of each held number from the phone-segment lookup (the build's region-lookup address with
 // "tel=" + number, 5-second time-outs), or "未知" when the lookup found none or failed. Each number
 // is looked up once: afterwards its region is never empty.
-class RegionLookup {
+class RegionLookup : public PassPoller {
   public:
     static constexpr int TimeoutMs = 5000;
     static constexpr int PassPauseMs = 500;
 
     // The owner and the rows outlive the lookup (it is one of the owner's parts).
     RegionLookup(LineSource owner, NumberRowModel* rows);
-    void start() { m_passes.start(); }
-    // The loop returns at its next await.
-    void stop() { m_passes.stop(); }
-    bool isRunning() const { return m_passes.isRunning(); }
-    int passes() const { return m_passes.passes(); }
+    ~RegionLookup() { stop(); }
 
   private:
     // False when the lookup was stopped or its owner went meanwhile.
@@ -30,7 +26,6 @@ class RegionLookup {
     QCoro::Task<bool> lookUp(QString lookupAddress, int row);
 
     NumberRowModel* m_rows;
-    PassLoop m_passes; // last: it stops first
 };
 
 } // namespace lanque

@@ -7,8 +7,8 @@
 namespace lanque {
 
 SendResultPoller::SendResultPoller(LineSource owner, Read read, Apply apply)
-    : m_read(std::move(read)), m_apply(std::move(apply)),
-      m_passes(std::move(owner), PassPauseMs, [this] { return pass(); })
+    : PassPoller(std::move(owner), PassPauseMs, [this] { return pass(); }), m_read(std::move(read)),
+      m_apply(std::move(apply))
 {
 }
 
@@ -27,7 +27,7 @@ QCoro::Task<bool> SendResultPoller::pass()
     case SendPollStep::Poll:
         break;
     }
-    const std::optional<QString> reply = co_await m_passes.poll(calls::sendResultPoll(held.orderId));
+    const std::optional<QString> reply = co_await loop().poll(calls::sendResultPoll(held.orderId));
     if (!reply)
         co_return false;
     m_apply(held.generation, sendPollOutcome(*reply));

@@ -23,7 +23,7 @@ struct HeldSendNumber {
 // is empty or still says "没有收到短信" it polls the order (the poll step shared with codePoller),
 // then applies the status or the SMS received; 180 seconds after the take it gives up. Every pass
 // ends with a 5-second pause.
-class SendResultPoller {
+class SendResultPoller : public PassPoller {
   public:
     static constexpr int PassPauseMs = 5000;
 
@@ -32,11 +32,7 @@ class SendResultPoller {
 
     // `read` and `apply` act on `owner`, which outlives the poller (it is one of its parts).
     SendResultPoller(LineSource owner, Read read, Apply apply);
-    void start() { m_passes.start(); }
-    // The loop returns at its next await.
-    void stop() { m_passes.stop(); }
-    bool isRunning() const { return m_passes.isRunning(); }
-    int passes() const { return m_passes.passes(); }
+    ~SendResultPoller() { stop(); }
 
   private:
     // False when the poller was stopped or its owner went meanwhile.
@@ -44,7 +40,6 @@ class SendResultPoller {
 
     Read m_read;
     Apply m_apply;
-    PassLoop m_passes; // last: it stops first
 };
 
 } // namespace lanque

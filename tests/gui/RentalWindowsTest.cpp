@@ -95,6 +95,19 @@ class RentalWindowsTest : public MainWindowTestBase {
                         sms.arrivesAt = QDateTime::currentDateTime().addSecs(-1);
         });
     }
+    // Opens the window and starts fetching with the first fetch answered "late" after `delayMs`;
+    // returns once that fetch was asked.
+    bool startASlowFetch(int delayMs)
+    {
+        if (!openCreated(rental))
+            return false;
+        service::Fault slow;
+        slow.reply = u"1|999|late|t<br/>"_s.toUtf8();
+        slow.delayMs = delayMs;
+        service().addFault("/syzyhm/", slow);
+        pressOnly(rental, "按钮2");
+        return QTest::qWaitFor([this] { return service().requestsTo("/syzyhm/").size() == 1; });
+    }
 
   private Q_SLOTS:
     void init()
@@ -163,13 +176,7 @@ class RentalWindowsTest : public MainWindowTestBase {
 
     void aTickStartsNoSecondFetchWhileOneWaitsAndALateReplyIsDropped()
     {
-        QVERIFY(openCreated(rental));
-        service::Fault slow;
-        slow.reply = u"1|999|late|t<br/>"_s.toUtf8();
-        slow.delayMs = 1500;
-        service().addFault("/syzyhm/", slow);
-        pressOnly(rental, "按钮2");
-        QTRY_COMPARE(service().requestsTo("/syzyhm/").size(), size_t{1});
+        QVERIFY(startASlowFetch(1500));
         // Many ticks pass while the first fetch waits.
         QTest::qWait(800);
         QCOMPARE(service().requestsTo("/syzyhm/").size(), size_t{1});
@@ -188,13 +195,7 @@ class RentalWindowsTest : public MainWindowTestBase {
     // when its reply comes then.
     void aFetchFromBeforeARestartIsDropped()
     {
-        QVERIFY(openCreated(rental));
-        service::Fault slow;
-        slow.reply = u"1|999|late|t<br/>"_s.toUtf8();
-        slow.delayMs = 1000;
-        service().addFault("/syzyhm/", slow);
-        pressOnly(rental, "按钮2");
-        QTRY_COMPARE(service().requestsTo("/syzyhm/").size(), size_t{1});
+        QVERIFY(startASlowFetch(1000));
         pressOnly(rental, "按钮2");
         pressOnly(rental, "按钮2");
         QCOMPARE(caption(), u"停止获取"_s);
