@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -19,9 +18,8 @@ using namespace lanque;
 namespace {
 const QString Key = QStringLiteral("3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c");
 
-// Every input writes a package, unpacks it and clears the folder again: on a disk folder the
-// file system's journal, not the reader, made up most of each run. Memory-backed when there is
-// such a folder.
+// Every input unpacks into the folder and clears it again: on a disk folder the file system's
+// journal, not the reader, made up most of each run. Memory-backed when there is such a folder.
 QString scratchTemplate()
 {
     const QString shm = QStringLiteral("/dev/shm");
@@ -39,20 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)platform::publicKeyFromHex(QString::fromLatin1(bytes.left(80)));
 
     static QTemporaryDir scratch(scratchTemplate());
-    const QString package = scratch.filePath(QStringLiteral("xjkhd.zip"));
     const QString program = scratch.filePath(QStringLiteral("program"));
     QDir(program).removeRecursively();
     QDir().mkpath(program);
-    {
-        QFile file(package);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return 0;
-    }
-    platform::ZipArchive archive(package);
+    // As the update window unpacks a verified package: from memory.
+    platform::ZipArchive archive(bytes);
     archive.unpackTo(program);
     // Nothing lands beside the program's folder.
     const QStringList around = QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    if (around != QStringList({QStringLiteral("program"), QStringLiteral("xjkhd.zip")}))
+    if (around != QStringList({QStringLiteral("program")}))
         std::abort();
     return 0;
 }

@@ -182,12 +182,9 @@ QCoro::Task<std::optional<UpdateWindow::Verdict>> UpdateWindow::checkAndUnpack(Q
         if (bytes.size() > MaxPackageBytes ||
             !platform::verifyUpdateSignature(updateSignedBytes(version, bytes), signature, publicKey))
             return Verdict::Unsigned;
-        // The bytes just verified are what is unpacked: a private copy that nobody else can
-        // change between the check and the unpacking.
-        QTemporaryFile verified;
-        if (!verified.open() || verified.write(bytes) != bytes.size() || !verified.flush())
-            return Verdict::NotUnpacked;
-        platform::ZipArchive archive(verified.fileName());
+        // The bytes just verified are what is unpacked, from memory: nobody can change them
+        // between the check and the unpacking.
+        platform::ZipArchive archive(bytes);
         return archive.unpackTo(folder) ? Verdict::Unpacked : Verdict::NotUnpacked;
     };
     const platform::Lifeline line = platform::lifeline(this);

@@ -361,6 +361,31 @@ bool moveIntoPlace(const std::vector<Entry>& entries, const QString& root, const
 
 ZipArchive::ZipArchive(QString archiveFile) : m_archiveFile(std::move(archiveFile)) {}
 
+ZipArchive::ZipArchive(QByteArray archiveBytes) : m_bytes(std::move(archiveBytes)) {}
+
+bool ZipArchive::readArchive(QByteArray& bytes)
+{
+    const auto tooLarge = [this] {
+        m_error = QStringLiteral("the archive is larger than %1 bytes").arg(MaxUnpackedBytes);
+        return false;
+    };
+    if (m_bytes) {
+        if (m_bytes->size() > MaxUnpackedBytes)
+            return tooLarge();
+        bytes = *m_bytes;
+        return true;
+    }
+    QFile file(m_archiveFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = QStringLiteral("the archive cannot be opened");
+        return false;
+    }
+    if (file.size() > MaxUnpackedBytes)
+        return tooLarge();
+    bytes = file.readAll();
+    return true;
+}
+
 bool ZipArchive::unpackTo(const QString& folder)
 {
     m_error.clear();
@@ -371,18 +396,8 @@ bool ZipArchive::unpackTo(const QString& folder)
     }
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
     MemoryArchive archive;
-    {
-        QFile file(m_archiveFile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_error = QStringLiteral("the archive cannot be opened");
-            return false;
-        }
-        if (file.size() > MaxUnpackedBytes) {
-            m_error = QStringLiteral("the archive is larger than %1 bytes").arg(MaxUnpackedBytes);
-            return false;
-        }
-        archive.bytes = file.readAll();
-    }
+    if (!readArchive(archive.bytes))
+        return false;
     zlib_filefunc64_def memory{openMemory, readMemory,  writeMemory, tellMemory,
                                seekMemory, closeMemory, errorMemory, &archive};
     const Zip zip(unzOpen2_64(m_archiveFile.utf16(), &memory));

@@ -1,6 +1,9 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace lanque::platform {
 
@@ -20,6 +23,9 @@ class ZipArchive {
     static constexpr qint64 MaxUnpackedBytes = qint64(1) << 30;
 
     explicit ZipArchive(QString archiveFile);
+    // An archive already in memory (the bytes of a package just verified): nothing is read from
+    // a file, so nobody can change the archive between its check and its unpacking.
+    explicit ZipArchive(QByteArray archiveBytes);
 
     bool unpackTo(const QString& folder);
     QString errorText() const { return m_error; }
@@ -27,7 +33,12 @@ class ZipArchive {
     QStringList unpackedEntries() const { return m_unpacked; }
 
   private:
+    // The archive's bytes, read from its file when it has one; false (errorText() set) when they
+    // cannot be had.
+    bool readArchive(QByteArray& bytes);
+
     QString m_archiveFile;
+    std::optional<QByteArray> m_bytes;
     QString m_error;
     QStringList m_unpacked;
 };

@@ -90,6 +90,27 @@ TEST_F(ZipArchiveTest, UnpacksFilesAndFoldersKeepingTheExecutableBit)
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+// The update window unpacks the bytes it verified, from memory: the same archive, the same rules.
+TEST_F(ZipArchiveTest, AnArchiveInMemoryIsUnpackedAndCheckedAsFromItsFile)
+{
+    const QByteArray good = ZipBuilder().add("lanque-client", "new", true).add("data/readme.txt", "read me").build();
+    const QByteArray outside = ZipBuilder().add("lanque-client", "new", true).add("../x", "escaped").build();
+    // Damaged: cut inside the central directory.
+    const QByteArray damaged = good.left(good.size() - 10);
+    for (const QByteArray& refused : {outside, damaged}) {
+        ZipArchive zip(refused);
+        EXPECT_FALSE(zip.unpackTo(m_folder));
+        EXPECT_FALSE(zip.errorText().isEmpty());
+        EXPECT_EQ(everything(), QStringList{QStringLiteral("program")});
+    }
+    ZipArchive zip(good);
+    ASSERT_TRUE(zip.unpackTo(m_folder)) << zip.errorText().toStdString();
+    const QDir folder(m_folder);
+    EXPECT_EQ(read(folder.filePath(QStringLiteral("lanque-client"))), QByteArray("new"));
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("lanque-client"))).permissions() & QFileDevice::ExeOwner);
+    EXPECT_EQ(read(folder.filePath(QStringLiteral("data/readme.txt"))), QByteArray("read me"));
+}
+
 TEST_F(ZipArchiveTest, RefusesAnyEntryOutsideTheFolderAndUnpacksNothing)
 {
     const QList<QByteArray> names{"../x", "/abs",        "a/../../x", "..\\x", "a\\..\\..\\x",
