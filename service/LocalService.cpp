@@ -66,13 +66,18 @@ class LocalService::Listener : public httplib::Server {
             stop();
             m_thread.join();
         }
-        releaseUnusedSocket();
+        // Once it has listened, the socket is httplib's: stop() closes it, and so does a failed
+        // accept(), which keeps the closed number in svr_sock_; closing it here again could close
+        // a descriptor another thread has been given since.
+        if (!m_started)
+            releaseUnusedSocket();
     }
 
     int basePort() const { return m_basePort; }
 
     void run()
     {
+        m_started = true;
         m_thread = std::thread([this] {
             listen_after_bind();
             m_ended = true;
@@ -100,6 +105,7 @@ class LocalService::Listener : public httplib::Server {
     }
 
     int m_basePort;
+    bool m_started = false;
     std::atomic<bool> m_ended{false};
     std::thread m_thread;
 };
