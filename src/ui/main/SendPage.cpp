@@ -9,6 +9,7 @@
 #include "core/text/DateTimeText.h"
 #include "core/text/Text.h"
 #include "engine/NumberCalls.h"
+#include "engine/NumberTake.h"
 #include "platform/Awaits.h"
 #include "platform/Controls.h"
 #include "platform/Desktop.h"
@@ -301,12 +302,14 @@ QCoro::Task<> SendPage::take()
     const QString item = m_picker->currentItem();
     if (projectItem::isChosen(item)) {
         // The service may give the number although the page goes meanwhile: it is released then.
-        const std::optional<QString> reply =
-            co_await serviceTextBeyond(this, calls::sendingTake(takeOptions()), releaseLateTake(projectItem::id(item)));
-        if (!reply)
+        const platform::Lifeline line = platform::lifeline(this);
+        const ServiceCall call = calls::sendingTake(takeOptions());
+        const QString projectId = projectItem::id(item);
+        const TakeOutcome outcome = co_await lanque::takeNumber(line, call, projectId);
+        if (outcome.kind == TakeOutcome::Kind::Gone)
             co_return;
         // A refused take shows the whole reply.
-        const auto handled = co_await handleTakeReply(*reply, *reply);
+        const auto handled = co_await handleTakeReply(outcome.reply, outcome.reply);
         if (!handled)
             co_return;
     }
@@ -333,12 +336,13 @@ QCoro::Task<> SendPage::designatedTake()
     const QString item = m_picker->currentItem();
     const QString designated = m_held.designated->text();
     if (projectItem::isChosen(item) && !designated.isEmpty()) {
+        const platform::Lifeline line = platform::lifeline(this);
         const QString projectId = projectItem::id(item);
-        const std::optional<QString> reply =
-            co_await serviceTextBeyond(this, calls::designatedTake(projectId, designated), releaseLateTake(projectId));
-        if (!reply)
+        const ServiceCall call = calls::designatedTake(projectId, designated);
+        const TakeOutcome outcome = co_await lanque::takeNumber(line, call, projectId);
+        if (outcome.kind == TakeOutcome::Kind::Gone)
             co_return;
-        const auto handled = co_await handleTakeReply(*reply, refusalText(*reply));
+        const auto handled = co_await handleTakeReply(outcome.reply, refusalText(outcome.reply));
         if (!handled)
             co_return;
     }
