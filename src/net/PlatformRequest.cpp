@@ -2,10 +2,8 @@
 
 #include "TransferWatch.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAuthenticator>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QNetworkProxy>
 #include <QPointer>
@@ -889,10 +887,6 @@ bool PlatformRequest::start(QByteArray body, std::function<void()> done)
         return false;
     abort();
     m_reply.reset();
-    // The transfer's timers need the thread's event dispatcher: a thread that has never had an
-    // event loop (a plain std::thread) gets it here.
-    if (!QAbstractEventDispatcher::instance())
-        QEventLoop makesTheDispatcher;
     m_transfer = std::make_unique<Transfer>(this, std::move(done), std::move(body));
     noteInFlight(this);
     m_transfer->begin();

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include <QEventLoop>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -60,6 +62,9 @@ TEST(RequestLimits, AReplyTrickledInIsCutAtTheTotalDeadline)
     std::vector<std::future<Outcome>> outcomes;
     for (const Case& c : cases) {
         outcomes.push_back(std::async(std::launch::async, [c] {
+            // A plain thread has no event dispatcher until an event loop is made on it; the
+            // transfer's timers need it from the start.
+            const QEventLoop threadLoop;
             TrickleServer server("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\n", "abcdef", 1000ms);
             Outcome o;
             const auto start = Clock::now();
