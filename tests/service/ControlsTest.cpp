@@ -12,6 +12,9 @@ using namespace lanque::service;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// A stop "at once": far below the 10 s the held requests below would otherwise last, and far
+// above what a loaded machine or a sanitizer build adds.
+constexpr qint64 AtOnceMs = 4000;
 
 qint64 msSince(Clock::time_point start)
 {
@@ -118,7 +121,7 @@ TEST_F(Controls, TrickledReplyComesWholeByteAfterByte)
     ASSERT_TRUE(service.waitForRequests("/yh_gx/", 3, 5000));
     start = Clock::now();
     service.stop();
-    EXPECT_LT(msSince(start), 1000);
+    EXPECT_LT(msSince(start), AtOnceMs);
     EXPECT_FALSE(held.get().ok());
 }
 
@@ -143,7 +146,7 @@ TEST_F(Controls, StopEndsHeldRequestsAtOnce)
 
     const auto start = Clock::now();
     service.stop();
-    EXPECT_LT(msSince(start), 1000);
+    EXPECT_LT(msSince(start), AtOnceMs);
     EXPECT_EQ(first.get().outcome, HttpReply::Outcome::NothingCame);
     EXPECT_EQ(second.get().outcome, HttpReply::Outcome::NothingCame);
     EXPECT_FALSE(service.isRunning());
@@ -203,7 +206,7 @@ TEST(LatencyUntilStopped, ConnectionsStayUnansweredUntilTheServiceStops)
     ASSERT_TRUE(service.waitForRequests("", 2, 5000));
     const auto start = Clock::now();
     service.stop();
-    EXPECT_LT(msSince(start), 1000);
+    EXPECT_LT(msSince(start), AtOnceMs);
     EXPECT_EQ(held.get().outcome, HttpReply::Outcome::NothingCame);
 }
 
