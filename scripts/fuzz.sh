@@ -28,7 +28,15 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILE
     -DLANQUE_FUZZ=ON -DCMAKE_CXX_FLAGS="$flags"
 cmake --build "$build_dir" -j"$(nproc)" --target fuzzers
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# Runs of ten minutes and more keep three frames of each allocation's stack instead of thirty: by
+# the end of an hour AddressSanitizer's store of those stacks (StackDepot) took 30 to 50 % of the
+# time of the json, gbk and pattern targets. A finding keeps its input, and replayed alone (the
+# command printed with it) it is reported with the full stacks.
+allocation_frames=""
+if [ "$seconds" -ge 600 ]; then
+    allocation_frames=":malloc_context_size=3"
+fi
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1$allocation_frames"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 build_dir=$(cd "$build_dir" && pwd)
@@ -53,6 +61,7 @@ for seeds in "$seeds_root"/*/; do
         -artifact_prefix="$build_dir/findings/$target-" >"$log" 2>&1; then
         status=1
         echo "   FAILED: see $log and $build_dir/findings/"
+        echo "   replay with full stacks: ASAN_OPTIONS=detect_leaks=1 $build_dir/bin/$target $build_dir/findings/$target-*"
     fi
     runs=$(cat "$log" fuzz-*.log 2>/dev/null | awk '/stat::number_of_executed_units/ {s += $2} END {print s + 0}' || true)
     summary+=("$target: $runs executions")
