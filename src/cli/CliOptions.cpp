@@ -116,12 +116,9 @@ std::optional<CliOptions> parseCliOptions(const QStringList& arguments, QString&
             error = QStringLiteral("未知选项：%1").arg(name);
             return std::nullopt;
         }
-        if (!inlineValue) {
-            if (i + 1 >= arguments.size()) {
-                error = QStringLiteral("选项 %1 需要一个值").arg(name);
-                return std::nullopt;
-            }
-            value = arguments.at(++i);
+        if (!optionValue(arguments, i, inlineValue, value)) {
+            error = QStringLiteral("选项 %1 需要一个值").arg(name);
+            return std::nullopt;
         }
         if (name == QStringLiteral("--count")) {
             const auto count = wholeNumber(value, 1, MaxCount);

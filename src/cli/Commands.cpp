@@ -105,12 +105,8 @@ QCoro::Task<int> projectsCommand(ContextPtr context)
     else if (!options.search.isEmpty())
         call = calls::projectSearch(options.search);
     const std::optional<QString> reply = co_await serviceTextOn(context->line, call);
-    if (!reply)
-        co_return exitCode::Interrupted;
-    if (reply->isEmpty()) {
-        Output::message(text::NoAnswer);
-        co_return exitCode::NoAnswer;
-    }
+    if (const std::optional<int> missing = missingReply(reply))
+        co_return *missing;
     const QList<CatalogueRecord> records = parseCatalogueReply(*reply);
     if (records.isEmpty() && !reply->contains(QStringLiteral("#c-"))) {
         // Not a list: the service's message.
@@ -130,6 +126,16 @@ QCoro::Task<int> projectsCommand(ContextPtr context)
     co_return exitCode::Success;
 }
 } // namespace
+
+std::optional<int> missingReply(const std::optional<QString>& reply)
+{
+    if (!reply)
+        return exitCode::Interrupted;
+    if (!reply->isEmpty())
+        return std::nullopt;
+    Output::message(text::NoAnswer);
+    return exitCode::NoAnswer;
+}
 
 QCoro::Task<int> signInRemembered(ContextPtr context)
 {

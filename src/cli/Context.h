@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace lanque::cli {
 
@@ -36,6 +37,10 @@ using ContextPtr = std::shared_ptr<Context>;
 
 // Runs the command; its exit code.
 QCoro::Task<int> runCommand(ContextPtr context);
+
+// A service reply that a command cannot go on with: the exit code (after saying why) when the
+// wait was interrupted (no reply) or nothing came back (an empty one); nothing for a reply.
+std::optional<int> missingReply(const std::optional<QString>& reply);
 
 // Signs in with the remembered user; 0, or the exit code after saying why not.
 QCoro::Task<int> signInRemembered(ContextPtr context);

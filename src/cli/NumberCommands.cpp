@@ -201,11 +201,11 @@ QCoro::Task<int> endCommand(ContextPtr context)
         }
         const HeldNumber held = numbers.at(i);
         const std::optional<QString> reply = co_await endNumber(context->line, endCall, held.project, held.number);
-        if (!reply)
-            co_return exitCode::Interrupted;
-        if (reply->isEmpty()) {
-            Output::message(text::NoAnswer);
-            result = exitCode::NoAnswer;
+        // Nothing back for one number: the others are still ended.
+        if (const std::optional<int> missing = missingReply(reply)) {
+            if (*missing == exitCode::Interrupted)
+                co_return *missing;
+            result = *missing;
             continue;
         }
         // The service has decided about the number: it is no longer the command line's.
@@ -289,12 +289,8 @@ QCoro::Task<int> sendCommand(ContextPtr context)
     // The number and the text go as given: the text keeps its blanks.
     const ServiceCall send = calls::send(*projectId, options.to, held.number, options.text);
     const std::optional<QString> reply = co_await serviceTextOn(context->line, send);
-    if (!reply)
-        co_return exitCode::Interrupted;
-    if (reply->isEmpty()) {
-        Output::message(text::NoAnswer);
-        co_return exitCode::NoAnswer;
-    }
+    if (const std::optional<int> missing = missingReply(reply))
+        co_return *missing;
     if (!replySucceeded(*reply)) {
         Output::message(*reply);
         co_return exitCode::Refused;

@@ -18,6 +18,16 @@ bool splitInlineValue(QString& name, QString& value)
     return true;
 }
 
+bool optionValue(const QStringList& arguments, qsizetype& i, bool inlineValue, QString& value)
+{
+    if (inlineValue)
+        return true;
+    if (i + 1 >= arguments.size())
+        return false;
+    value = arguments.at(++i);
+    return true;
+}
+
 bool isServerOption(const QString& name)
 {
     return name == QStringLiteral("--hosts") || name == QStringLiteral("--site-host") ||
@@ -73,12 +83,9 @@ std::optional<LaunchOptions> parseLaunchOptions(const QStringList& arguments, QS
             error = QStringLiteral("unknown option: %1").arg(name);
             return std::nullopt;
         }
-        if (!inlineValue) {
-            if (i + 1 >= arguments.size()) {
-                error = QStringLiteral("%1 needs a value").arg(name);
-                return std::nullopt;
-            }
-            value = arguments.at(++i);
+        if (!optionValue(arguments, i, inlineValue, value)) {
+            error = QStringLiteral("%1 needs a value").arg(name);
+            return std::nullopt;
         }
         if (isServerOption(name)) {
             if (!applyServerOption(options, name, value)) {

@@ -25,6 +25,9 @@ struct LaunchOptions {
 // The option parsing the client and the command line share.
 // "--name=value" is split into its name and value (true); any other argument is left (false).
 bool splitInlineValue(QString& name, QString& value);
+// The value of the option at `i`: the one it carried inline, else the next argument (then `i`
+// moves on to it). False when there is none.
+bool optionValue(const QStringList& arguments, qsizetype& i, bool inlineValue, QString& value);
 // The server options both programs take: --hosts (one or two, the one doubled), --site-host and
 // --port-offset (0 to MaxPortOffset).
 inline constexpr int MaxPortOffset = 27412; // 38123 is the highest fixed port
